@@ -21,16 +21,16 @@ public:
     void latencyChange(int position);  // TEMPS_DE_LATENCE
     void cpuMeterClick(bool down);     // CPUmetre
     // The regulation starts again: a new rate, receiver type, latency or transmission.
-    void clearRegulation() {
-        regulator_.clearHistory();
-        drift_.clear();
-    }
+    void clearRegulation() { regulator_.clearHistory(); }
 
-    std::optional<double> driftPpm() const { return drift_.ppm(); }
+    std::optional<double> driftPpm() const;
     // Speaker-queue corrections made, and those made after `sinceMs`.
     int corrections() const { return corrections_; }
     int correctionsSince(std::int64_t sinceMs) const { return sinceMs <= firstCorrectionWindowMs_ ? corrections_ : late_; }
     int captureRestarts() const { return restarts_; }
+    // The speaker queue's average fill over the last regulation period, in percent of a
+    // buffer (0 before the first).
+    int fillPercent() const { return fillPercent_; }
 
 private:
     void showDrift();
@@ -38,7 +38,6 @@ private:
     Station& st_;
     OutputRateRegulator regulator_;
     CaptureWatchdog watchdog_;
-    DriftEstimator drift_;
     LoadMeter load_;
     bool cpuOn_ = false;
     bool cpuReady_ = false;
@@ -46,6 +45,7 @@ private:
     int late_ = 0;  // after the first 30 s
     static constexpr std::int64_t firstCorrectionWindowMs_ = 30000;
     int restarts_ = 0;
+    int fillPercent_ = 0;
     std::optional<double> driftSaid_;
     std::int64_t driftSaidMs_ = 0;
 };
