@@ -25,6 +25,11 @@ orvandel \\- software\\-defined\\-radio transceiver on the PC's sound cards
 Orvandel receives USB, LSB, AM, FM and broadcast FM from an I/Q receiver on a sound card
 (or from a recording), shows the band as a waterfall and serves the decoding program
 Tessaryn over TCP port 3020. Without \\fB\\-\\-headless\\fR it opens its window.
+.PP
+The options set the run only: the settings file keeps what was chosen in the window,
+and a run that changes nothing there does not write it. A batch run
+(\\fB\\-\\-headless \\-\\-batch\\fR) has no second clock to follow: its speaker file
+holds every sample the receiver makes, at the nominal output rate.
 .SH OPTIONS
 ${options}.SH FILES
 .TP
@@ -33,6 +38,12 @@ the settings
 .TP
 .I ~/.config/orvandel/SDR_QRG.TXT
 the HF frequency memory
+.SH ENVIRONMENT
+.TP
+.B ORVANDEL_KERNELS
+\\fBbaseline\\fR, \\fBavx2\\fR or \\fBavx512\\fR: the instruction set of the signal
+processing for the whole run (the best the processor has by default); a level the
+processor lacks is refused. Every level gives the same bits.
 .SH EXIT STATUS
 0 on success, 1 for a failure at run time, 2 for a bad command line.
 .SH SEE ALSO

@@ -17,6 +17,7 @@
 #include "app/tick_times.hpp"
 #include "app/transmit_run.hpp"
 #include "display/waterfall_image.hpp"
+#include "dsp/simd.hpp"
 #include "platform/console_view.hpp"
 #include "platform/file_wave_api.hpp"
 #include "platform/null_wave_api.hpp"
@@ -59,6 +60,22 @@ private:
 std::string userLocale() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = std::getenv(name); value && *value) return value;
+    return {};
+}
+
+// ORVANDEL_KERNELS forces the kernels' instruction set for the whole run, so each level
+// can be timed and compared; a level this processor lacks is refused.
+Bilingual forceKernelLevel() {
+    const char* wanted = std::getenv("ORVANDEL_KERNELS");
+    if (!wanted || !*wanted) return {};
+    const std::string name = wanted;
+    const auto level = orv::simd::levelNamed(name);
+    if (!level)
+        return {"ORVANDEL_KERNELS is '" + name + "'; it takes baseline, avx2 or avx512",
+                "ORVANDEL_KERNELS vaut '" + name + "' ; il prend baseline, avx2 ou avx512"};
+    if (!orv::simd::selectLevel(*level))
+        return {"this processor cannot run the " + name + " kernels (ORVANDEL_KERNELS)",
+                "ce processeur ne peut pas exécuter les noyaux " + name + " (ORVANDEL_KERNELS)"};
     return {};
 }
 
@@ -258,11 +275,15 @@ void sayRegulation(const orv::Station& station, const Say& say) {
     const std::string late = std::to_string(monitors.correctionsSince(30001));
     const std::string restarts = std::to_string(monitors.captureRestarts());
     const std::string fill = std::to_string(monitors.fillPercent());
+    const int nominal = station.engine().sizes().fes();
+    const std::string rates = std::to_string(monitors.adaptedRate() ? monitors.adaptedRate() : nominal) + " / " +
+                              std::to_string(nominal);
     say.line({"Rate regulation: " + n + " speaker-queue corrections (" + late + " after the first 30 s), " + restarts +
-                  " capture restarts, drift " + drift + ", speaker queue at " + fill + " % of a buffer",
+                  " capture restarts, drift " + drift + ", speaker queue at " + fill +
+                  " % of a buffer, output rate adapted / nominal " + rates,
               "Régulation : " + n + " corrections de la file du haut-parleur (" + late + " après les 30 premières s), " +
                   restarts + " redémarrages de la capture, dérive " + drift + ", file du haut-parleur à " + fill +
-                  " % d'un tampon"});
+                  " % d'un tampon, fréquence de sortie adaptée / nominale " + rates});
 }
 
 // With --stats: how the run went, for soak tests and for users who wonder.
@@ -351,6 +372,10 @@ int main(int argc, char** argv) {
         std::cout << "orvandel " << ORVANDEL_VERSION << "\n";
         return 0;
     }
+    if (const Bilingual error = forceKernelLevel(); !error.english.empty()) {
+        say.error(error);
+        return 2;
+    }
     // Real time needs the cards, the window, the link and the serial ports, which the batch
     // program does not load: it hands the run over before anything is opened or written.
     if (Bilingual error; !options.batch && !orv::enterRealTimeProgram(argv, error)) {
@@ -406,6 +431,9 @@ int main(int argc, char** argv) {
     say.follow(station);
     const std::unique_ptr<orv::RealTime::Attached> window = realTime ? realTime->attach(station, waterfall) : nullptr;
     if (gui || !options.waterfall.empty()) station.setWaterfallCanvas(&waterfall);
+    // A batch run follows no card, unless the clock-error test aids make one up.
+    if (options.batch && options.speakerPpm.empty() && options.rxPpm.empty())
+        station.setSpeakerPacing(orv::SpeakerPacing::EverySample);
     if (!startStation(station, options, rx, say)) return 1;
     if (const Bilingual error = microphoneRateError(station, mic); !error.english.empty()) {
         say.error(error);

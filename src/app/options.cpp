@@ -253,6 +253,15 @@ std::string usageText(std::uint8_t language) {
         left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
         text += left + langText(language, row.english, row.french) + "\n";
     }
+    text += langText(language,
+                     "\nThe options set this run only: the settings file keeps what was chosen in the window.\n"
+                     "A batch run writes every sample the receiver makes, at the nominal output rate.\n"
+                     "ORVANDEL_KERNELS=baseline|avx2|avx512 forces the instruction set of the signal processing.\n",
+                     "\nLes options valent pour cette course seulement : le fichier des réglages garde ce qui a été "
+                     "choisi dans la fenêtre.\n"
+                     "Une course en lot écrit chaque échantillon que fait le récepteur, à la fréquence de sortie "
+                     "nominale.\n"
+                     "ORVANDEL_KERNELS=baseline|avx2|avx512 impose le jeu d'instructions du traitement du signal.\n");
     return text;
 }
 

@@ -68,6 +68,12 @@ const char* levelName(Level level) {
     return "baseline";
 }
 
+std::optional<Level> levelNamed(std::string_view name) {
+    for (const Level level : {Level::Baseline, Level::Avx2, Level::Avx512})
+        if (name == levelName(level)) return level;
+    return std::nullopt;
+}
+
 const Kernels& kernels() { return *active().kernels; }
 
 }  // namespace orv::simd

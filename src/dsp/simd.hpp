@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace orv::simd {
 
@@ -71,6 +73,8 @@ Level currentLevel();
 // lacks it or the build has no kernels for it. For tests and benchmarks.
 bool selectLevel(Level level);
 const char* levelName(Level level);
+// The level a name gives ("baseline", "avx2", "avx512"); empty for any other name.
+std::optional<Level> levelNamed(std::string_view name);
 
 const Kernels& kernels();
 

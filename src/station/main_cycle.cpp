@@ -81,7 +81,7 @@ void Station::processCapturedBuffer(int k) {
     // More than one buffer completed since the last processing: play what is queued and
     // hold the speaker queue between 170 % and 250 % of one buffer.
     if (!engine_.anyOutputFilling()) engine_.feedPlayback(flags_.testToneActive);
-    engine_.regulateSpeakerQueue();
+    if (speakerPacing_ == SpeakerPacing::FollowCard) engine_.regulateSpeakerQueue();
 }
 
 void Station::cutBlocks() {

@@ -30,10 +30,14 @@ void MonitorController::timer2() {
 void MonitorController::timer3() {
     WaveEngine& engine = st_.engine_;
     if (st_.flags_.testToneActive || st_.flags_.txInProgress || engine.refillCount() == 0) return;
+    if (st_.speakerPacing_ == SpeakerPacing::EverySample) {
+        engine.clearRefillStatistics();
+        return;
+    }
     const BufferSizes& sizes = engine.sizes();
     const auto result = regulator_.regulate(engine.refillLevelSum(), engine.refillCount(), sizes.outBufferBytes,
                                             sizes.fee, sizes.fes(), st_.soundMenus_.feRegulated(),
-                                            st_.controls_.get("Correction_phase_amplitude_RX").down);
+                                            st_.correctionWindows_.rxOpen());
     engine.clearRefillStatistics();
     if (result.correctionSamples != 0) {
         auto& speaker = engine.speakerQueue();
@@ -46,6 +50,7 @@ void MonitorController::timer3() {
         if (st_.ports_.clock.nowMs() - st_.runStartMs_ > firstCorrectionWindowMs_) ++late_;
     }
     fillPercent_ = result.fillPercent;
+    adaptedRate_ = result.adaptedRate;
     st_.receive_.setOutputRate(result.adaptedRate);
     st_.controls_.setText("Label_Fe_regulee",
                           std::to_string(result.fillPercent) + " % / " + std::to_string(result.adaptedRate));

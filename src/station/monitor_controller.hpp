@@ -31,6 +31,8 @@ public:
     // The speaker queue's average fill over the last regulation period, in percent of a
     // buffer (0 before the first).
     int fillPercent() const { return fillPercent_; }
+    // The output rate the last regulation chose (0 before the first).
+    int adaptedRate() const { return adaptedRate_; }
 
 private:
     void showDrift();
@@ -46,6 +48,7 @@ private:
     static constexpr std::int64_t firstCorrectionWindowMs_ = 30000;
     int restarts_ = 0;
     int fillPercent_ = 0;
+    int adaptedRate_ = 0;
     std::optional<double> driftSaid_;
     std::int64_t driftSaidMs_ = 0;
 };

@@ -70,6 +70,12 @@ struct CycleFlags {
     bool retuneOnOpen = true;
 };
 
+// How the speaker queue meets the speaker's clock. A card's clock is followed: the queue
+// is held between 170 % and 250 % of a buffer and the output rate is regulated every 3 s.
+// A run on the virtual clock has no second clock to follow: every sample the receive
+// chain makes is played, at the nominal output rate, nothing dropped or inserted.
+enum class SpeakerPacing { FollowCard, EverySample };
+
 // The radio, composed: one object per subsystem, the ports, the main cycle and its flags,
 // and the controllers that hold the window's handlers. Run from one thread by the timers
 // and the window. No globals: tests build as many stations as they like.
@@ -122,6 +128,8 @@ public:
     const PttState& ptt() const { return ptt_; }
     const LinkSession& linkSession() const { return link_; }
     const CycleFlags& flags() const { return flags_; }
+    void setSpeakerPacing(SpeakerPacing pacing) { speakerPacing_ = pacing; }
+    SpeakerPacing speakerPacing() const { return speakerPacing_; }
     // Where the waterfall is drawn; none in tests and in runs that draw nothing.
     void setWaterfallCanvas(WaterfallCanvas* canvas) { canvas_ = canvas; }
 
@@ -208,6 +216,7 @@ private:
     SerialPtt serialPtt_;
     PttState ptt_;
     CycleFlags flags_;
+    SpeakerPacing speakerPacing_ = SpeakerPacing::FollowCard;
     WaterfallCanvas* canvas_ = nullptr;
     double globalLevel_ = 0;  // the whole band's level, from the spectrum display
     double levelRatio_ = 0;

@@ -1,17 +1,22 @@
 // The speaker files of fixed recordings, pinned byte for byte: any change to the receive
 // path, its buffering or its order of operations that alters one output bit fails here.
-// The checksums were taken from the receiver as it stood when the signal path was
-// judged right by the behaviour tests; a deliberate change of output updates them. Since
-// a run drains its filters at the end of the recording, a file is longer than it was;
-// what it held before stays pinned as its beginning.
+// Each recording lasts more than ten seconds, so the 1.1 s and 3 s timers run several
+// times inside it, and every capture rate is run in every mode it allows, on every
+// instruction set the processor has. The samples a case pins as its beginning are those
+// the receiver wrote before the status monitors came (a batch run has no second clock, so
+// nothing may have changed them since); the whole file, with the silence that drains the
+// filters at the end, is pinned as it is now.
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <QImage>
 #include <QString>
 
+#include "dsp/simd.hpp"
 #include "support/program_run.hpp"
 
 namespace orv::test {
@@ -67,51 +72,86 @@ std::complex<double> broadcastFm(long t, int rate) {
     const double deviation = rate == 192000 ? 75.0 : 40.0;
     return std::polar(8000.0, deviation * std::sin(kTwoPi * 1000 * s)) + noise(t);
 }
+// A station on each side of the centre, within reach of the narrowest capture: a warbling
+// tone at +2600 Hz and a tone at -1700 Hz that fades in and out every two seconds, so the
+// gain controls keep moving.
+std::complex<double> sidebands(long t, int rate) {
+    const double s = static_cast<double>(t) / rate;
+    const double upper = kTwoPi * 2600 * s + 4 * std::sin(kTwoPi * 3 * s);
+    const double lower = kTwoPi * -1700 * s;
+    return std::polar(6000.0, upper) + std::polar(3000 * (1.2 + std::sin(kTwoPi * 0.5 * s)), lower) + noise(t);
+}
+
+constexpr double kSeconds = 10.5;
 
 struct GoldenCase {
     const char* name;
     Signal signal;  // nullptr: the demo band
     int rate;
-    double seconds;
     const char* options;
     std::uint64_t checksum;       // the whole file
-    std::size_t earlierSamples;   // what the receiver wrote before it drained its filters,
+    std::size_t earlierSamples;   // what the receiver wrote before the status monitors,
     std::uint64_t earlierChecksum;  // which every file still begins with
 };
 
 constexpr GoldenCase kCases[] = {
-    {"demo USB", nullptr, 48000, 0, "--mode usb --offset 6000", 0x759f8606388e0d0aULL, 149400, 0xa033a26f60818bb3ULL},
-    {"demo LSB", nullptr, 48000, 0, "--mode lsb --offset -9000", 0x4989782df42f122cULL, 149400, 0x2873354ddf182bc5ULL},
-    {"demo CW filter", nullptr, 48000, 0, "--mode usb --offset 14300 --bandwidth 550-850", 0x64d931fb8a88785eULL, 149400, 0x2ca11c98a6943206ULL},
-    {"demo USB strong NR, AGC off", nullptr, 48000, 0, "--mode usb --offset 6000 --nr strong --agc off", 0x2285d13d118285dULL, 149400, 0x58352c278ec35e98ULL},
-    {"AM 48000", amCarrier, 48000, 2.0, "--mode am --offset 5000", 0xd9c7d84fe7751440ULL, 28800, 0x856e9ec16c365eeaULL},
-    {"AM 44100 weak NR", amCarrier, 44100, 2.0, "--mode am --offset 5000 --nr weak", 0xc19cc0ce9a06e940ULL, 26448, 0x45ab62315d626d79ULL},
-    {"FM 44100", narrowFm, 44100, 2.0, "--mode fm --offset -6000", 0x8a624fb756c8f45ULL, 26448, 0xc063e71daba9fd7fULL},
-    {"broadcast FM 96000", broadcastFm, 96000, 1.5, "--mode wfm", 0x8b024a658c2d5a19ULL, 46800, 0x268574298ffba845ULL},
-    {"broadcast FM 192000", broadcastFm, 192000, 1.5, "--mode wfm", 0x40b134b4858a5aa9ULL, 46800, 0x171501d9b3555359ULL},
-    {"USB 192000 max band", broadcastFm, 192000, 1.0, "--mode usb --offset 2000 --bandwidth max", 0xa2aa56c7c2a58ca2ULL, 32400, 0x3a6d6fc647245630ULL},
-    {"LSB 11025", amCarrier, 11025, 2.0, "--mode lsb --offset 2000 --bandwidth 2100", 0xdefdfd72d4bbff02ULL, 26448, 0x30d22cd1361206beULL},
+    {"demo USB", nullptr, 48000, "--mode usb --offset 6000", 0x759f8606388e0d0aULL, 149400, 0xa033a26f60818bb3ULL},
+    {"demo LSB", nullptr, 48000, "--mode lsb --offset -9000", 0x4989782df42f122cULL, 149400, 0x2873354ddf182bc5ULL},
+    {"demo CW filter", nullptr, 48000, "--mode usb --offset 14300 --bandwidth 550-850", 0x64d931fb8a88785eULL, 149400, 0x2ca11c98a6943206ULL},
+    {"demo USB strong NR, AGC off", nullptr, 48000, "--mode usb --offset 6000 --nr strong --agc off", 0x2285d13d118285dULL, 149400, 0x58352c278ec35e98ULL},
+    {"USB 11025", sidebands, 11025, "--mode usb --offset 1500", 0x3fea5080d60a17b7ULL, 120669, 0xa7e14733d567c9b6ULL},
+    {"LSB 11025 2100", sidebands, 11025, "--mode lsb --offset -1000 --bandwidth 2100", 0xda8b0b6f5e9d9ddfULL, 120669, 0x95fe9f266cb93c2aULL},
+    {"USB 12000 weak NR", sidebands, 12000, "--mode usb --offset 1500 --nr weak", 0x2297512231850091ULL, 133200, 0x1526e4ed342f9842ULL},
+    {"LSB 12000 AGC off", sidebands, 12000, "--mode lsb --offset -1000 --agc off", 0xb0397981e7c9d60bULL, 133200, 0x5621455a632f770ULL},
+    {"USB 44100 4000", sidebands, 44100, "--mode usb --offset 1500 --bandwidth 4000", 0x131f32800f0fcab9ULL, 120669, 0xfafd88516809c946ULL},
+    {"LSB 44100 400-1100", sidebands, 44100, "--mode lsb --offset -1000 --bandwidth 400-1100", 0x9a39d1460253dc23ULL, 120669, 0xe75865ff637c83f8ULL},
+    {"AM 44100 weak NR", amCarrier, 44100, "--mode am --offset 5000 --nr weak", 0xa879f276919a4aabULL, 120669, 0x606ed815338f96cULL},
+    {"FM 44100", narrowFm, 44100, "--mode fm --offset -6000", 0x4c2039f1e033046cULL, 120669, 0xda92bccce96bedeULL},
+    {"USB 48000", sidebands, 48000, "--mode usb --offset 1500 --bandwidth 3300", 0x60761124d0afc298ULL, 131400, 0xd0767b98acb7025ULL},
+    {"LSB 48000 strong NR", sidebands, 48000, "--mode lsb --offset -1000 --nr strong", 0xbdfbba57a9bb53a5ULL, 131400, 0xffea75b018189f8fULL},
+    {"AM 48000", amCarrier, 48000, "--mode am --offset 5000", 0x697f912e4bc10ed0ULL, 131400, 0x87e00bd2ddc6ceaaULL},
+    {"FM 48000 AGC off", narrowFm, 48000, "--mode fm --offset -6000 --agc off", 0xf64818c61d34a27cULL, 131400, 0x94e7b68ad8bba7b6ULL},
+    {"USB 96000 max band", sidebands, 96000, "--mode usb --offset 1500 --bandwidth max", 0x418429c21ee734faULL, 262800, 0x6b1e572d03093779ULL},
+    {"LSB 96000 AGC off", sidebands, 96000, "--mode lsb --offset -1000 --agc off", 0xf52e990b344d7aa5ULL, 262800, 0x9cff42914fdef88ULL},
+    {"broadcast FM 96000", broadcastFm, 96000, "--mode wfm", 0x13e8045c16f79cffULL, 262800, 0x225f9e936e11000bULL},
+    {"USB 192000 max band", broadcastFm, 192000, "--mode usb --offset 2000 --bandwidth max", 0x229e245516999994ULL, 262800, 0xf9adeca62cc99d8fULL},
+    {"LSB 192000 weak NR", sidebands, 192000, "--mode lsb --offset -1000 --nr weak", 0x2dfb2c3acfee8075ULL, 262800, 0xbc56636e4280d4fcULL},
+    {"broadcast FM 192000", broadcastFm, 192000, "--mode wfm", 0x80efcc40544c8ae7ULL, 262800, 0xb0b90d1add50560bULL},
 };
 
 class GoldenOutput : public ProgramRun {};
 
-TEST_F(GoldenOutput, SpeakerFilesAreByteIdenticalToThePinnedOnes) {
+// The kernel levels this processor runs, forced in turn through ORVANDEL_KERNELS.
+std::vector<std::string> kernelLevels() {
+    std::vector<std::string> levels;
+    for (const simd::Level level : {simd::Level::Baseline, simd::Level::Avx2, simd::Level::Avx512})
+        if (simd::supported(level)) levels.emplace_back(simd::levelName(level));
+    return levels;
+}
+
+TEST_F(GoldenOutput, SpeakerFilesAreByteIdenticalToThePinnedOnesOnEveryInstructionSet) {
+    const std::vector<std::string> levels = kernelLevels();
     for (const auto& c : kCases) {
         std::string input = std::string(ORVANDEL_DATA) + "/demo_band.wav";
         if (c.signal) {
             input = path("in.wav");
-            writeIqSignal(input, c.rate, c.seconds, [&](long t) { return c.signal(t, c.rate); });
+            writeIqSignal(input, c.rate, kSeconds, [&](long t) { return c.signal(t, c.rate); });
         }
-        fs::remove_all(path("settings"));
-        ASSERT_EQ(run("--headless --batch --rx-file " + input + " --speaker-file " + path("out.wav") + " " + c.options),
-                  0)
-            << c.name << ": " << err;
-        const Audio out = read(path("out.wav"));
-        EXPECT_EQ(fileChecksum(path("out.wav")), c.checksum)
-            << c.name << ": 0x" << std::hex << fileChecksum(path("out.wav")) << std::dec << ", "
-            << out.samples.size() << " samples, 0x" << std::hex << samplesChecksum(out, out.samples.size());
-        EXPECT_GE(out.samples.size(), c.earlierSamples) << c.name;
-        EXPECT_EQ(samplesChecksum(out, c.earlierSamples), c.earlierChecksum) << c.name;
+        for (const std::string& level : levels) {
+            const std::string name = std::string(c.name) + " (" + level + ")";
+            fs::remove_all(path("settings"));
+            ASSERT_EQ(run("--headless --batch --rx-file " + input + " --speaker-file " + path("out.wav") + " " +
+                              c.options,
+                          "ORVANDEL_KERNELS=" + level + " "),
+                      0)
+                << name << ": " << err;
+            const Audio out = read(path("out.wav"));
+            EXPECT_EQ(fileChecksum(path("out.wav")), c.checksum)
+                << name << ": 0x" << std::hex << fileChecksum(path("out.wav")) << std::dec << ", "
+                << out.samples.size() << " samples, 0x" << std::hex << samplesChecksum(out, out.samples.size());
+            EXPECT_GE(out.samples.size(), c.earlierSamples) << name;
+            EXPECT_EQ(samplesChecksum(out, c.earlierSamples), c.earlierChecksum) << name;
+        }
     }
 }
 

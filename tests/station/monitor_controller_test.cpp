@@ -56,6 +56,34 @@ TEST(Monitors, ARegulationPeriodShowsTheFillAndTheRate) {
     EXPECT_EQ(f.engine().refillCount(), 0);
 }
 
+// The speaker card stops taking samples while the receive card goes on. Following a card,
+// the main cycle cuts the queue back to 250 % of a buffer and the regulation moves the
+// output rate; on the virtual clock of a batch run there is no second clock to follow:
+// the queue keeps every sample and the rate stays nominal, whatever the queue's level.
+TEST(Monitors, OnlyARunThatFollowsACardDropsSamplesOrMovesTheRate) {
+    for (const SpeakerPacing pacing : {SpeakerPacing::FollowCard, SpeakerPacing::EverySample}) {
+        SCOPED_TRACE(pacing == SpeakerPacing::FollowCard ? "follow the card" : "every sample");
+        StationFixture f;
+        f.station->setSpeakerPacing(pacing);
+        f.startReceiving();
+        for (int k = 0; k < 20; ++k) {
+            f.wave.completeCapture(0x00);
+            f.wave.completeCapture(0x00);
+            if (k < 2) f.wave.finishPlayback();
+            f.tick();
+        }
+        const std::size_t queued = f.engine().speakerQueue().size();
+        f.station->timer3();
+        const bool follows = pacing == SpeakerPacing::FollowCard;
+        const std::size_t limit = 551 * 250 / 100;
+        EXPECT_EQ(queued <= limit, follows) << queued;
+        EXPECT_EQ(f.station->receiveChain().resampleRatio() != 10000, follows);
+        if (follows) continue;
+        EXPECT_EQ(f.station->monitors().corrections(), 0);
+        EXPECT_EQ(f.engine().speakerQueue().size(), queued);
+    }
+}
+
 TEST(Monitors, TheDriftOfTheCardsIsShownAfterAMinuteAndSaidAgainOnlyWhenItMoves) {
     StationFixture f;
     f.startReceiving();
