@@ -247,6 +247,8 @@ Bilingual microphoneRateError(const orv::Station& station, const std::optional<o
 bool startStation(orv::Station& station, const orv::Options& options, const std::optional<orv::Recording>& rx,
                   const Say& say) {
     if (!station.startUp()) return false;
+    // What the command line sets is for this run: the saved settings keep the window's.
+    station.settings().beginRunOptions();
     if (options.rateHz) station.soundMenus().rateItemClick("Fe_" + std::to_string(*options.rateHz));
     if (rx) {
         // The recording stands in for the receive card: its rate is chosen in the rate menu.
@@ -254,6 +256,7 @@ bool startStation(orv::Station& station, const orv::Options& options, const std:
         if (options.mode.empty()) fitSavedModeToRecording(station, say);
     }
     applyReceiveOptions(station, options);
+    station.settings().endRunOptions();
     station.initReceive();
     return true;
 }

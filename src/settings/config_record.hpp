@@ -52,6 +52,14 @@ inline constexpr std::size_t kMicCard = 32;
 inline constexpr std::size_t kPttInputPort = 33;
 inline constexpr std::size_t kTxFilter = 34;
 
+// The number of bytes of the field that starts at `first`: the offset and the centre
+// frequency span several, every other setting is one byte.
+constexpr std::size_t fieldLength(std::size_t first) {
+    if (first == kOffsetHigh) return 3;
+    if (first == kCentreFrequency) return 4;
+    return 1;
+}
+
 inline constexpr std::uint8_t kDefaultCardValue = 100;
 inline constexpr std::uint8_t kNoPort = 10;
 }  // namespace config

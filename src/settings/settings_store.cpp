@@ -1,5 +1,7 @@
 #include "settings/settings_store.hpp"
 
+#include <algorithm>
+
 namespace orv {
 
 SettingsStore::Load SettingsStore::load() {
@@ -21,17 +23,32 @@ SettingsStore::Load SettingsStore::load() {
     return read.failed ? Load::ReadFailed : Load::Altered;
 }
 
+ConfigRecord SettingsStore::recordToSave() const {
+    if (!runBase_) return record_;
+    // While the options are being applied, every field is the run's.
+    const ConfigRecord& set = runSet_ ? *runSet_ : record_;
+    ConfigRecord saved = record_;
+    for (std::size_t first = 0; first < kConfigLength; first += config::fieldLength(first)) {
+        const auto end = static_cast<std::ptrdiff_t>(first + config::fieldLength(first));
+        const auto begin = static_cast<std::ptrdiff_t>(first);
+        if (std::equal(record_.begin() + begin, record_.begin() + end, set.begin() + begin))
+            std::copy(runBase_->begin() + begin, runBase_->begin() + end, saved.begin() + begin);
+    }
+    return saved;
+}
+
 bool SettingsStore::write() {
     if (saveFailed_) return false;
     const std::string path = files_.pathOf(kConfigFileName);
-    if (onDisk_ == record_ && io_.fileExists(path)) return true;
-    const std::string text(record_.begin(), record_.end());
+    const ConfigRecord toSave = recordToSave();
+    if (onDisk_ == toSave && io_.fileExists(path)) return true;
+    const std::string text(toSave.begin(), toSave.end());
     if (io_.writeTextFile(path, text)) {  // true: it failed, and has said so
         onDisk_.reset();
         saveFailed_ = true;
         return false;
     }
-    onDisk_ = record_;
+    onDisk_ = toSave;
     return true;
 }
 

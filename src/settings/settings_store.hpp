@@ -45,6 +45,15 @@ public:
     // a save has failed (and said so) the run writes no more files: the next attempts would
     // only repeat the message.
     bool write();
+    // Between these two calls the record changes for this run only (the command line's
+    // options): a field still as they left it is saved as it was before them.
+    void beginRunOptions() {
+        runBase_ = record_;
+        runSet_.reset();
+    }
+    void endRunOptions() { runSet_ = record_; }
+    // The record a save writes: the run's own fields as they were before it.
+    ConfigRecord recordToSave() const;
     // A save failed during this run.
     bool saveFailed() const { return saveFailed_; }
 
@@ -61,6 +70,8 @@ private:
     Files& files_;
     ConfigRecord record_ = kStandardConfig;  // byte 0 is the language
     std::optional<ConfigRecord> onDisk_;     // what the file holds, when known
+    std::optional<ConfigRecord> runBase_;    // before the run's options
+    std::optional<ConfigRecord> runSet_;     // as the run's options left it
     bool saveFailed_ = false;
     FileUtilities io_;
     std::uint8_t systemLanguage_ = kEnglish;

@@ -133,6 +133,21 @@ void SettingsController::applyConfigControls() {
 }
 
 void SettingsController::saveAllSettings() {
+    gatherSettings();
+    writeConfig();
+}
+
+void SettingsController::beginRunOptions() {
+    gatherSettings();
+    st_.store_.beginRunOptions();
+}
+
+void SettingsController::endRunOptions() {
+    gatherSettings();
+    st_.store_.endRunOptions();
+}
+
+void SettingsController::gatherSettings() {
     ConfigRecord& record = st_.store_.record();
     for (const auto& f : SettingsTables::kFlagBytes) record[f.byte] = flagByte(f.get(st_));
     for (const auto& c : SettingsTables::kCorrectionBytes) record[c.byte] = static_cast<std::uint8_t>(c.get(st_) + 127);
@@ -142,7 +157,6 @@ void SettingsController::saveAllSettings() {
     encodeOffset(record, st_.tuning_.offsetHz(), st_.tuning_.fixed(), kTuneStepHz);
     record[config::kNoiseReducer] = static_cast<std::uint8_t>(st_.receive_.config().noiseReducerLevel);
     encodeCentreFrequency(record, parseDigits(st_.controls_.get("Frequence_centrale").text));
-    writeConfig();
 }
 
 void SettingsController::standardSettingsClick() {

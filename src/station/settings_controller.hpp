@@ -19,6 +19,11 @@ public:
     void applyConfigMenus();
     void applyConfigControls();
     void saveAllSettings();
+    // The command line's options set the run, not the saved settings: what changes
+    // between these two calls is for this run only (a field the user changes afterwards
+    // in the window is saved as usual).
+    void beginRunOptions();
+    void endRunOptions();
     void standardSettingsClick();  // Parametres_standard
     // The centre-frequency edit: digits only, 1 to 9 of them, capped at 999999999.
     void centreFrequencyChange(std::string_view text);
@@ -30,6 +35,9 @@ public:
     bool saveFrequencyMemory();
 
 private:
+    // The subsystems' state put back into the record.
+    void gatherSettings();
+
     Station& st_;
 };
 

@@ -133,21 +133,28 @@ protected:
     }
 };
 
-TEST_F(SettingsRun, ASettingChangedInOneRunIsThereInTheNext) {
+// What the command line sets is for the run: the settings file keeps what the user chose
+// in the window, and a run that changes nothing there does not write it.
+TEST_F(SettingsRun, CommandLineOptionsSetTheRunAndNotTheSavedSettings) {
     writeIq(path("band.wav"), 48000, 0.5, {{1000, 4000}});
-    ASSERT_EQ(run("--headless --batch --rx-file " + path("band.wav") + " --mode lsb --bandwidth 2100 --offset -4000"), 0)
-        << err;
-    std::string first = settingsFile();
-    ASSERT_EQ(first.size(), 35u);
-    EXPECT_EQ(first[config::kMode], 2);
-    EXPECT_EQ(first[config::kBandwidth], 21);
-    EXPECT_EQ(first.substr(config::kOffsetHigh, 3), std::string("\x02\x92\x02", 3));  // 400 steps, negative
-    // The second run names none of them: they come back from the file and are saved again.
     ASSERT_EQ(run("--headless --batch --rx-file " + path("band.wav")), 0) << err;
-    EXPECT_EQ(settingsFile(), first);
+    const std::string first = settingsFile();
+    ASSERT_EQ(first.size(), kConfigLength);
+    EXPECT_EQ(first[config::kMode], 1);
     std::ifstream memory(path("settings") + "/SDR_QRG.TXT", std::ios::binary);
     const std::string memoryText{std::istreambuf_iterator<char>(memory), {}};
     EXPECT_EQ(memoryText.size(), 149u);
+    const auto written = fs::last_write_time(path("settings") + "/CONFORVL.SER");
+    for (const char* options : {"--mode lsb --bandwidth 2100 --offset -4000", "--agc off --nr strong",
+                                "--nr weak --centre 7050000", "--mode am --offset 5000", "--mode fm --bandwidth max"}) {
+        ASSERT_EQ(run("--headless --batch --rx-file " + path("band.wav") + " " + options), 0) << options << ": " << err;
+        EXPECT_EQ(settingsFile(), first) << options;
+        EXPECT_EQ(fs::last_write_time(path("settings") + "/CONFORVL.SER"), written) << options;
+    }
+    // A recording at another rate is heard at its rate; the saved rate stays.
+    writeIq(path("fast.wav"), 96000, 0.5, {{1000, 4000}});
+    ASSERT_EQ(run("--headless --batch --rx-file " + path("fast.wav") + " --mode wfm"), 0) << err;
+    EXPECT_EQ(settingsFile(), first);
     for (const auto& entry : fs::directory_iterator(path("settings")))
         EXPECT_EQ(entry.path().extension(), entry.path().filename() == "SDR_QRG.TXT" ? ".TXT" : ".SER");
 }

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "dsp/simd.hpp"
+#include "settings/config_record.hpp"
 #include "support/program_run.hpp"
 
 namespace orv::test {
@@ -170,16 +172,23 @@ TEST_F(RunFiles, AnOutputThatFailsWhileWrittenLeavesTheOldFileWhole) {
     EXPECT_EQ(entries, 1);  // the part-written file is gone
 }
 
-TEST_F(RunFiles, ASavedModeThatCannotReceiveTheRecordingGivesWayToUsb) {
-    writeTone(path("fast.wav"), 96000, 0.3);
+TEST_F(RunFiles, ASavedModeThatCannotReceiveTheRecordingGivesWayToUsbForTheRun) {
     writeTone(path("slow.wav"), 48000, 0.3);
-    ASSERT_EQ(batch("--mode wfm --rx-file " + path("fast.wav")), 0) << err;
+    std::string broadcast(kStandardConfig.begin(), kStandardConfig.end());
+    broadcast[config::kMode] = 5;  // broadcast FM at 96000, as the window leaves it
+    broadcast[config::kCaptureRate] = 96;
+    fs::create_directories(path("settings"));
+    std::ofstream(path("settings/CONFORVL.SER"), std::ios::binary) << broadcast;
     ASSERT_EQ(batch("--rx-file " + path("slow.wav") + " --speaker-file " + path("out.wav")), 0) << err;
     EXPECT_NE(err.find("The saved mode (wfm) cannot receive a recording at 48000 samples/s: receiving in USB"),
               std::string::npos)
         << err;
     EXPECT_EQ(read(path("out.wav")).rate, 12000);
-    EXPECT_EQ(slurp(path("settings/CONFORVL.SER"))[5], 1);  // USB, saved
+    // The recording chose for this run only.
+    const std::string saved = slurp(path("settings/CONFORVL.SER"));
+    ASSERT_EQ(saved.size(), kConfigLength);
+    EXPECT_EQ(saved[config::kMode], 5);
+    EXPECT_EQ(saved[config::kCaptureRate], 96);
 }
 
 TEST_F(RunFiles, SettingsThatCannotBeSavedSaySoOnceAndTheRunFails) {
@@ -205,7 +214,25 @@ TEST_F(RunFiles, CtrlCEndsABatchRunAsARealTimeOneEnds) {
         << err;
     EXPECT_GT(read(path("out.wav")).samples.size(), 12000u);  // at least a second, in a valid file
     EXPECT_TRUE(fs::exists(path("band.png")));
-    EXPECT_EQ(slurp(path("settings/CONFORVL.SER"))[5], 2);  // LSB, saved
+    // The settings are saved as the run ends; --mode was for the run.
+    const std::string saved = slurp(path("settings/CONFORVL.SER"));
+    ASSERT_EQ(saved.size(), kConfigLength);
+    EXPECT_EQ(saved[config::kMode], 1);
+}
+
+// ORVANDEL_KERNELS forces the instruction set for the run; a name it does not know, or a
+// level the processor lacks, is refused before anything is written.
+TEST_F(RunFiles, TheKernelLevelCanBeForcedAndAnUnknownOneIsRefused) {
+    writeTone(path("in.wav"), 48000, 0.3);
+    for (const char* level : {"baseline", "avx2", "avx512"}) {
+        const bool has = simd::supported(*simd::levelNamed(level));
+        EXPECT_EQ(batch("--rx-file " + path("in.wav"), std::string("ORVANDEL_KERNELS=") + level + " "), has ? 0 : 2)
+            << level << ": " << err;
+        if (!has) EXPECT_NE(err.find("this processor cannot run the " + std::string(level) + " kernels"), std::string::npos);
+    }
+    EXPECT_EQ(batch("--rx-file " + path("in.wav") + " --speaker-file " + path("out.wav"), "ORVANDEL_KERNELS=sse9 "), 2);
+    EXPECT_NE(err.find("ORVANDEL_KERNELS is 'sse9'; it takes baseline, avx2 or avx512"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(path("out.wav")));
 }
 
 TEST_F(RunFiles, MessagesFollowTheUsersLanguage) {

@@ -175,6 +175,32 @@ TEST(Settings, AFrequencyMemorySaveThatFailsHalfwayLeavesThePreviousFileWhole) {
     EXPECT_EQ(f.view.messages.back().text, "No more room to write in the file SDR_QRG.TXT");
 }
 
+// The command line's options set the run: the fields they changed are saved as they were
+// before, unless the user changes them afterwards in the window; every other change the
+// window makes is saved as usual.
+TEST(Settings, RunOptionsAreNotSavedButLaterChangesInTheWindowAre) {
+    StationFixture f;
+    f.station->startUp();
+    f.station->settings().saveAllSettings();
+    const ConfigRecord before = stored(f.files);
+    f.station->settings().beginRunOptions();
+    f.station->receiver().modeClick(Mode::Am);  // writes the record at once: a restricted mode
+    f.station->receiver().bandClick("Bande_2100");
+    f.station->receiver().setTuneOffset(-4000);
+    f.station->receiver().rxAgcClick(false);
+    f.station->settings().endRunOptions();
+    EXPECT_EQ(stored(f.files), before);
+    f.station->receiver().bandClick("Bande_4000");  // the user, in the window
+    f.station->receiver().greyWaterfallClick(true);
+    f.station->formClose();
+    const ConfigRecord saved = stored(f.files);
+    for (const std::size_t byte : {config::kMode, config::kCaptureRate, config::kOffsetHigh, config::kOffsetLow,
+                                   config::kOffsetSign, config::kRxAgc})
+        EXPECT_EQ(saved[byte], before[byte]) << "byte " << byte;
+    EXPECT_EQ(saved[config::kBandwidth], *bandwidthCode(4000));
+    EXPECT_EQ(saved[config::kGreyWaterfall], 2);
+}
+
 TEST(Settings, StandardSettingsPutEverythingBack) {
     StationFixture f;
     f.station->startUp();
