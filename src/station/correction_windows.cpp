@@ -107,7 +107,7 @@ std::string CorrectionWindows::readout(const char* what, int value) {
     return std::string(what) + number + " %";
 }
 
-bool CorrectionWindows::rxOpen() const { return st_.controls_.get(kRxWindow).visible; }
+bool CorrectionWindows::rxOpen() const { return st_.receive_.config().correctionWindowOpen; }
 bool CorrectionWindows::txOpen() const { return st_.controls_.get(kTxWindow).visible; }
 
 void CorrectionWindows::applyTexts(bool receive) {
@@ -148,6 +148,8 @@ void CorrectionWindows::activate(bool receive) {
     }
     showValues(receive);
     applyTexts(receive);
+    // The receive chain holds its input gain while its balance is trimmed.
+    if (receive) st_.receive_.setCorrectionWindowOpen(true);
     st_.controls_.setVisible(names(receive).window, true);
 }
 
@@ -176,6 +178,7 @@ void CorrectionWindows::rxPhaseChange(int position) {
 void CorrectionWindows::closeRx() {
     st_.controls_.setDown(kRxNames.button, false);
     st_.controls_.setEnabled("TX_3000_Hz", true);
+    st_.receive_.setCorrectionWindowOpen(false);
     st_.controls_.setVisible(kRxWindow, false);
 }
 

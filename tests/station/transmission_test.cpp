@@ -295,6 +295,35 @@ TEST(CorrectionWindows, CancelRestoresTheValuesOfTheActivation) {
     EXPECT_TRUE(f.controls().get("TX_3000_Hz").enabled);
 }
 
+// While the receive balance is trimmed, the input gain stays at 100 whatever the level,
+// so what the user hears moves only with the sliders; OK or Cancel gives the gain control
+// back.
+TEST(CorrectionWindows, TheReceiveWindowHoldsTheInputGainWhileItIsOpen) {
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "window open" : "window closed");
+        StationFixture f;
+        f.startReceiving();
+        CorrectionWindows& w = f.station->correctionWindows();
+        if (open) w.rxButtonClick(true);
+        EXPECT_EQ(f.rx().correctionWindowOpen, open);
+        for (int k = 0; k < 40; ++k) {
+            f.wave.completeCapture(0x10);  // samples of 4112: the gain control would raise them
+            f.wave.finishPlayback();
+            f.tick();
+        }
+        EXPECT_EQ(f.station->receiveChain().inputGain() == 100, open) << f.station->receiveChain().inputGain();
+        if (!open) continue;
+        w.rxOk();
+        EXPECT_FALSE(f.rx().correctionWindowOpen);
+        for (int k = 0; k < 40; ++k) {
+            f.wave.completeCapture(0x10);
+            f.wave.finishPlayback();
+            f.tick();
+        }
+        EXPECT_NE(f.station->receiveChain().inputGain(), 100);
+    }
+}
+
 TEST(CorrectionWindows, NeitherOpensWhileTheLinkIsOpenOrTheOtherIs) {
     WiredStation f(10);
     f.startReceiving();
