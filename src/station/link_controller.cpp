@@ -188,7 +188,10 @@ void LinkController::startTransmission() {
     st_.flags_.linkTxEndRequested = false;
     st_.flags_.txEndPadded = false;
     // Without a TX card the client's audio is dropped and the station keeps receiving.
-    if (!st_.startTransmit(true)) transmissionEnded();
+    if (st_.startTransmit(true)) return;
+    log({"Transmission refused: no TX card could be opened.",
+         "Émission refusée : aucune carte d'émission n'a pu être ouverte."});
+    transmissionEnded();
 }
 
 void LinkController::echo(std::span<const std::uint8_t> header) { send(header); }

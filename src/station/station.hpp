@@ -177,6 +177,8 @@ private:
     void unlockControlsAfterTx();
     // False when the TX card cannot be opened: the station receives again.
     bool startTransmit(bool withoutMicrophone);
+    // The message window says why a transmission did not start.
+    void sayNoTxCard();
     void startMicrophone();
     void stopVoiceTransmit();
     void endTransmit();

@@ -48,7 +48,8 @@ bool Station::startTransmit(bool withoutMicrophone) {
     engine_.txQueue().clear();
     engine_.restartBufferOrder();
     if (!engine_.openPlayback(true, true, true)) {
-        // No TX card, no transmission: the engine has said why; back to receive.
+        // No TX card, no transmission, and never a keyed PTT: back to receive.
+        sayNoTxCard();
         flags_.txInProgress = false;
         endTransmit();
         return false;
@@ -58,6 +59,12 @@ bool Station::startTransmit(bool withoutMicrophone) {
     controls_.setVisible("detecte_PC_pb_RX", false);
     controls_.setVisible("detecte_PC_pb_TX", false);
     return true;
+}
+
+void Station::sayNoTxCard() {
+    messages_.showError("The transmission cannot start: no TX card could be opened. Choose one in the TX card menu.",
+                        "L'émission ne peut pas démarrer : aucune carte d'émission n'a pu être ouverte. Choisissez-en "
+                        "une dans le menu de la carte d'émission.");
 }
 
 void Station::startMicrophone() {
@@ -122,6 +129,7 @@ bool Station::startCalibrationTone(int hz, std::int32_t amplitudeCorrection, std
     mix_.frequencyHz = hz;
     mix_.rate = 11025;
     if (!engine_.openTonePlayback(tone_)) {
+        sayNoTxCard();
         flags_.testToneActive = false;
         returnToReceive();
         return false;

@@ -265,6 +265,50 @@ TEST(Transmission, OneTransmissionAtATime) {
     EXPECT_TRUE(f.controls().get("USB").enabled);
 }
 
+// Every way of transmitting, pressed when the TX card cannot be opened: the message
+// window says why, a link transmission says it in the link's log too, the PTT is never
+// keyed and the station receives again.
+TEST(Transmission, WithoutATxCardEveryStartSaysWhyAndNeverKeys) {
+    struct Case {
+        const char* name;
+        void (*press)(WiredStation&);
+        bool link;
+    };
+    const Case kCases[] = {
+        {"voice", [](WiredStation& f) { f.st().transmitControls().voiceClick(true); }, false},
+        {"tune", [](WiredStation& f) { f.st().transmitControls().tuneClick(true); }, false},
+        {"TX +3000 Hz", [](WiredStation& f) { f.st().transmitControls().calibrationToneClick(true); }, false},
+        {"transmit balance", [](WiredStation& f) { f.st().correctionWindows().txButtonClick(true); }, false},
+        {"link T", [](WiredStation& f) { f.st().link().received(encodeLinkFrame('T', 0)); }, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        WiredStation f(2);
+        f.startReceiving();
+        if (c.link) {
+            f.st().link().connectionClick();
+            f.st().link().listened();
+            f.st().link().accepted("127.0.0.1");
+            f.st().link().clientConnected();
+            f.tick();
+        }
+        f.view.messages.clear();
+        f.wave.failNext(WaveDirection::Playback, ScriptedWaveApi::Call::Open, kWaveBadDevice, 2);
+        c.press(f);
+        ASSERT_EQ(f.view.messages.size(), 1u);
+        EXPECT_NE(f.view.messages[0].text.find("no TX card could be opened"), std::string::npos)
+            << f.view.messages[0].text;
+        EXPECT_FALSE(f.serial.keyed("ttyS1"));
+        EXPECT_FALSE(f.flags().txInProgress);
+        EXPECT_FALSE(f.flags().testToneActive);
+        const std::string log = f.controls().get("Memo_Log").text;
+        EXPECT_EQ(log.find("Transmission refused: no TX card could be opened.") != std::string::npos, c.link) << log;
+        f.ticks(2);
+        EXPECT_TRUE(f.flags().processingRunning);
+        EXPECT_FALSE(f.serial.keyed("ttyS1"));
+    }
+}
+
 TEST(CorrectionWindows, ReadoutsAreOneDecimalFourWide) {
     EXPECT_EQ(CorrectionWindows::readout("Amplitude: ", 25), "Amplitude:  2.5 %");
     EXPECT_EQ(CorrectionWindows::readout("Phase: ", -100), "Phase: -10.0 %");
