@@ -291,11 +291,27 @@ void MainWindow::onClick(const std::string& name, std::function<void(bool)> hand
     QObject::connect(button, &QAbstractButton::clicked, this, [handler](bool checked) { handler(checked); });
 }
 
+void MainWindow::showDown(const std::string& name) {
+    const bool down = station_.controls().get(name).down;
+    if (const auto a = actions_.find(name); a != actions_.end()) a->second->setChecked(down);
+    else if (auto* b = qobject_cast<QAbstractButton*>(widgets_.at(name))) b->setChecked(down);
+}
+
 void MainWindow::connectHandlers() {
     Station& s = station_;
     ReceiverControls& rx = s.receiver();
-    for (const auto& b : kModeButtons) onClick(b.name, [&rx, mode = b.mode](bool) { rx.modeClick(mode); });
-    for (const auto& b : kBandButtons) onClick(b.name, [&rx, name = b.name](bool) { rx.bandClick(name); });
+    // A mode, band or rate may be refused or already in use: afterwards each button of
+    // the group shows what the station holds.
+    for (const auto& b : kModeButtons)
+        onClick(b.name, [this, &rx, mode = b.mode](bool) {
+            rx.modeClick(mode);
+            for (const auto& m : kModeButtons) showDown(m.name);
+        });
+    for (const auto& b : kBandButtons)
+        onClick(b.name, [this, &rx, name = b.name](bool) {
+            rx.bandClick(name);
+            for (const auto& band : kBandButtons) showDown(band.name);
+        });
     for (const char* nr : {"REDUCTEUR_WIENER_FAIBLE", "REDUCTEUR_WIENER_FORT"})
         onClick(nr, [&rx, nr](bool down) { rx.noiseReducerClick(nr, down); });
     onClick("Bouton_CAG_RX", [&rx](bool down) { rx.rxAgcClick(down); });
@@ -313,7 +329,11 @@ void MainWindow::connectHandlers() {
     onClick("Fes_egale_Fee", [&menus](bool down) { menus.fesEqualsFeeClick(down); });
     for (const auto& b : kMixerButtons) onClick(b.name, [&menus, name = b.name](bool) { menus.mixerButtonClick(name); });
     for (const auto& item : cardItems()) onClick(item.name, [&menus, name = item.name](bool) { menus.cardItemClick(name); });
-    for (const auto& r : kRateItems) onClick(r.name, [&menus, name = r.name](bool) { menus.rateItemClick(name); });
+    for (const auto& r : kRateItems)
+        onClick(r.name, [this, &menus, name = r.name](bool) {
+            menus.rateItemClick(name);
+            for (const auto& item : kRateItems) showDown(item.name);
+        });
     onClick("Recepteur_type_SdR", [&menus](bool) { menus.receiverTypeClick(true); });
     onClick("Recepteur_conversion_directe", [&menus](bool) { menus.receiverTypeClick(false); });
     connectTransmitHandlers();

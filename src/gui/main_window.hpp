@@ -57,6 +57,8 @@ private:
     // One control's state shown as the model holds it.
     void mirror(const std::string& name, const Control& control);
     void onClick(const std::string& name, std::function<void(bool)> handler);
+    // A checkable button or menu item shows the station's down state again.
+    void showDown(const std::string& name);
     void tuneBySteps(int steps);
 
     Station& station_;

@@ -55,14 +55,17 @@ int FileWaveApi::deviceName(WaveDirection dir, int index, std::string& name) {
     return kWaveOk;
 }
 
+bool FileWaveApi::capturesFormat(int device, const WaveFormat& format) {
+    // A recording plays at its own format only, like a card that refuses the others.
+    return device == 0 && recording_ && format.bitsPerSample == 16 && format.channels == recording_->channels &&
+           format.samplesPerSecond == recording_->rate;
+}
+
 int FileWaveApi::open(WaveDirection dir, Handle& handle, int device, const WaveFormat& format) {
     if (device != 0 || device >= deviceCount(dir)) return kWaveBadDevice;
     if (dir == WaveDirection::Capture) {
         if (captureOpen_) return kWaveError;
-        // A recording plays at its own format only, like a card that refuses the others.
-        if (format.bitsPerSample != 16 || format.channels != recording_->channels ||
-            format.samplesPerSecond != recording_->rate)
-            return kWaveBadFormat;
+        if (!capturesFormat(device, format)) return kWaveBadFormat;
         // The handle stays where the last capture left it: a reopen goes on from there.
         input_ = recording_->file.get();
         captureOpen_ = true;

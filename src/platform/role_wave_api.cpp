@@ -38,6 +38,11 @@ int RoleWaveApi::deviceName(WaveDirection dir, int index, std::string& name) {
     return kWaveOk;
 }
 
+bool RoleWaveApi::capturesFormat(int device, const WaveFormat& format) {
+    FileWaveApi* file = fileFor(WaveDirection::Capture, format.channels);
+    return file ? file->capturesFormat(0, format) : cards_.capturesFormat(device, format);
+}
+
 int RoleWaveApi::open(WaveDirection dir, Handle& handle, int device, const WaveFormat& format) {
     WaveApi* api = fileFor(dir, format.channels);
     if (!api) api = &cards_;

@@ -31,6 +31,7 @@ public:
     int deviceCount(WaveDirection dir) override;
     int deviceName(WaveDirection dir, int index, std::string& name) override;
     int open(WaveDirection dir, Handle& handle, int device, const WaveFormat& format) override;
+    bool capturesFormat(int device, const WaveFormat& format) override;
     int prepareHeader(WaveDirection dir, Handle handle, WaveHeader& header) override;
     int unprepareHeader(WaveDirection dir, Handle handle, WaveHeader& header) override;
     int addBuffer(Handle handle, WaveHeader& header) override;

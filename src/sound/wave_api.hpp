@@ -57,6 +57,13 @@ public:
     virtual int deviceName(WaveDirection dir, int index, std::string& name) = 0;
 
     virtual int open(WaveDirection dir, Handle& handle, int device, const WaveFormat& format) = 0;
+    // Whether capture device `device` takes `format`, asked without opening it. A device
+    // that cannot tell answers yes, and its open says otherwise.
+    virtual bool capturesFormat(int device, const WaveFormat& format) {
+        (void)device;
+        (void)format;
+        return true;
+    }
     virtual int prepareHeader(WaveDirection dir, Handle handle, WaveHeader& header) = 0;
     virtual int unprepareHeader(WaveDirection dir, Handle handle, WaveHeader& header) = 0;
     // Queues a capture buffer. On success its bytesRecorded reads 0 until the device has

@@ -46,6 +46,11 @@ public:
 
     BufferSizes& sizes() { return sizes_; }
     const BufferSizes& sizes() const { return sizes_; }
+    // Whether the receive card (or the recording in its place) can capture I/Q at `rate`;
+    // asked without opening it.
+    bool receiveCardTakes(int rate) {
+        return api_.capturesFormat(CardChoices::deviceIndex(cards_[CardRole::Rx]), WaveFormat{2, rate, 16});
+    }
     CardChoices& cards() { return cards_; }
     const CardChoices& cards() const { return cards_; }
 

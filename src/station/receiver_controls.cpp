@@ -84,8 +84,54 @@ void ReceiverControls::historyClick(bool down) {
 
 void ReceiverControls::otherFrequenciesClick() { st_.ports_.view.openFrequencyMemory(); }
 
+namespace {
+
+// What a mode says when the capture cannot run at a rate it needs.
+struct ModeNeeds {
+    Mode mode;
+    const char* english;
+    const char* french;
+    const char* rates;
+};
+constexpr ModeNeeds kModeNeeds[] = {
+    {Mode::Am, "AM needs", "L'AM demande", "44100 or 48000"},
+    {Mode::Fm, "Narrow FM needs", "La FM à bande étroite demande", "44100 or 48000"},
+    {Mode::BroadcastFm96, "Broadcast FM needs", "La FM de radiodiffusion demande", "96000 or 192000"},
+    {Mode::BroadcastFm192, "Broadcast FM needs", "La FM de radiodiffusion demande", "96000 or 192000"},
+};
+
+}  // namespace
+
+bool ReceiverControls::captureCanRun(Mode mode) {
+    const ModeButton& button = modeButton(mode);
+    const int stored = captureRateFromCode(st_.store_.record()[config::kCaptureRate]);
+    const int wanted = button.allows(stored) ? stored : button.forcedRate;
+    const int fee = st_.engine_.sizes().fee;
+    if (wanted == fee || st_.engine_.receiveCardTakes(wanted)) return true;
+    const auto it = std::find_if(std::begin(kModeNeeds), std::end(kModeNeeds),
+                                 [&](const ModeNeeds& n) { return n.mode == mode; });
+    const std::string wantedText = std::to_string(wanted);
+    const ModeNeeds needs = it != std::end(kModeNeeds)
+                                ? *it
+                                : ModeNeeds{mode, "This mode needs", "Ce mode demande", wantedText.c_str()};
+    std::string french = needs.rates;
+    if (const auto at = french.find(" or "); at != std::string::npos) french.replace(at, 4, " ou ");
+    const std::string now = std::to_string(fee);
+    st_.messages_.showInformation(
+        std::string(needs.english) + " a recording or a sound card at " + needs.rates +
+            " samples/s, and the capture runs at " + now + ": the mode stays as it was.",
+        std::string(needs.french) + " un enregistrement ou une carte son à " + french +
+            " échantillons/s, et la capture tourne à " + now + " : le mode reste tel qu'il était.");
+    return false;
+}
+
 void ReceiverControls::modeClick(Mode mode) {
     const ModeButton& button = modeButton(mode);
+    if (!captureCanRun(mode)) {
+        // The window may have pressed the button already: it shows the mode in use again.
+        for (const auto& b : kModeButtons) st_.controls_.setDown(b.name, b.mode == st_.receive_.config().mode);
+        return;
+    }
     st_.receive_.setMode(mode);
     for (const auto& b : kModeButtons) st_.controls_.setDown(b.name, b.mode == mode);
     for (const auto& item : kRateItems) st_.controls_.setEnabled(item.name, button.allows(item.rate));

@@ -16,6 +16,8 @@ class ReceiverControls {
 public:
     explicit ReceiverControls(Station& station) : st_(station) {}
 
+    // A mode whose rate the receive card (or recording) cannot capture is refused with a
+    // message, and everything stays as it was.
     void modeClick(Mode mode);
     void bandClick(std::string_view button);
     void noiseReducerClick(std::string_view button, bool down);
@@ -43,6 +45,9 @@ public:
     void otherFrequenciesClick();  // Autres_frequences_SDR
 
 private:
+    // False, having said why, when the capture cannot run at the rate `mode` needs.
+    bool captureCanRun(Mode mode);
+
     Station& st_;
 };
 

@@ -121,6 +121,17 @@ void SoundMenus::rateItemClick(std::string_view item) {
     const auto it = std::find_if(std::begin(kRateItems), std::end(kRateItems),
                                  [&](const RateItem& r) { return item == r.name; });
     if (it == std::end(kRateItems)) return;
+    const int fee = st_.engine_.sizes().fee;
+    if (it->rate != fee && !st_.engine_.receiveCardTakes(it->rate)) {
+        const std::string rate = std::to_string(it->rate), now = std::to_string(fee);
+        st_.messages_.showInformation(
+            "The recording or sound card that receives cannot capture at " + rate + " samples/s: the rate stays at " +
+                now + ".",
+            "L'enregistrement ou la carte son de réception ne peut pas capturer à " + rate +
+                " échantillons/s : la fréquence reste à " + now + ".");
+        for (const auto& item : kRateItems) st_.controls_.setDown(item.name, item.rate == fee);
+        return;
+    }
     st_.store_.record()[config::kCaptureRate] = captureRateCode(it->rate);
     applySampleRate();
     st_.settingsController_.writeConfig();

@@ -44,6 +44,43 @@ struct Windowed : StationFixture {
     }
 };
 
+// A recording at 44100 cannot give broadcast FM's rates, nor any other: the buttons and
+// the rate menu say so, and mode, rate and settings stay as they were.
+TEST(MainWindow, AModeOrRateTheRecordingCannotCarryIsRefusedAndNothingStops) {
+    Windowed f;
+    f.wave.captureRates = {44100};
+    const std::string settings = f.files.contents.at(f.files.pathOf(kConfigFileName));
+    for (const char* control : {"FM_Commercial_96", "FM_Commercial_192", "Fe_96000", "Fe_12000"}) {
+        SCOPED_TRACE(control);
+        f.view.messages.clear();
+        f.click(control);
+        ASSERT_EQ(f.view.messages.size(), 1u);
+        const std::string& said = f.view.messages[0].text;
+        const bool mode = std::string(control).rfind("FM_", 0) == 0;
+        EXPECT_NE(said.find(mode ? "Broadcast FM needs a recording or a sound card at 96000 or 192000 samples/s"
+                                 : "cannot capture at"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(f.rx().mode, Mode::Usb);
+        EXPECT_EQ(f.sizes().fee, 44100);
+        EXPECT_TRUE(f.flags().processingRunning);
+        EXPECT_EQ(f.files.contents.at(f.files.pathOf(kConfigFileName)), settings);
+        f.tick();
+        EXPECT_FALSE(f.widget<QAbstractButton>("FM_Commercial_96")->isChecked());
+        EXPECT_TRUE(f.widget<QAbstractButton>("USB")->isChecked());
+        if (auto* item = f.widget<QAction>("Fe_44100")) EXPECT_TRUE(item->isChecked());
+    }
+    // In French too.
+    f.station->languages().frenchClick();
+    f.view.messages.clear();
+    f.click("FM_Commercial_96");
+    ASSERT_EQ(f.view.messages.size(), 1u);
+    EXPECT_NE(f.view.messages[0].text.find("La FM de radiodiffusion demande un enregistrement ou une carte son à 96000 ou "
+                                           "192000 échantillons/s, et la capture tourne à 44100"),
+              std::string::npos)
+        << f.view.messages[0].text;
+}
+
 TEST(MainWindow, EveryFormNameOfTheReceiverIsAWidgetOrAMenuItem) {
     Windowed f;
     std::vector<std::string> expected = {"Image_spectre", "English1", "Francais1", "Help", "A_propos_de", "Abandon",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <functional>
@@ -26,6 +27,8 @@ public:
     std::vector<std::string> calls;                 // "Prepare capture", "Write playback", …
     std::vector<WaveFormat> opens;                  // every format asked for, in order
     std::vector<std::uint8_t> played;               // bytes of the playback buffers finished, in order
+    // The capture rates the device takes, as a recording takes only its own; empty: any.
+    std::vector<int> captureRates;
     // Runs after each successful capture add, as a driver that fills buffers at once would.
     std::function<void(WaveHeader&)> afterAdd;
 
@@ -55,6 +58,10 @@ public:
     int count(WaveDirection dir, Call call) const;
 
     int deviceCount(WaveDirection dir) override { return devices[side(dir)]; }
+    bool capturesFormat(int, const WaveFormat& format) override {
+        return captureRates.empty() ||
+               std::find(captureRates.begin(), captureRates.end(), format.samplesPerSecond) != captureRates.end();
+    }
     int deviceName(WaveDirection dir, int index, std::string& name) override;
     int open(WaveDirection dir, Handle& handle, int device, const WaveFormat& format) override;
     int prepareHeader(WaveDirection dir, Handle handle, WaveHeader& header) override;
