@@ -106,7 +106,7 @@ Bilingual openRecording(const orv::Options& options, std::optional<orv::Recordin
 // The run's outputs: never an input, a settings file or each other, and made beside
 // their paths before anything runs.
 struct Outputs {
-    orv::OutputFile speaker;
+    orv::OutputSeries speaker;  // goes on in a new file when the output rate changes
     orv::OutputFile tx;
     orv::OutputFile waterfall;
 };
@@ -333,9 +333,9 @@ bool completeOutputs(const orv::Options& options, orv::Station& station, SoundDe
         }
         const std::string samples = std::to_string(devices.speaker().framesWritten());
         const std::string rate = std::to_string(station.engine().sizes().fes());
-        say.line({"Speaker audio: " + samples + " samples at " + rate + " samples/s written to " + options.speakerFile,
-                  "Son du haut-parleur : " + samples + " échantillons à " + rate + " échantillons/s écrits dans " +
-                      options.speakerFile});
+        const std::string& file = outputs.speaker.path();
+        say.line({"Speaker audio: " + samples + " samples at " + rate + " samples/s written to " + file,
+                  "Son du haut-parleur : " + samples + " échantillons à " + rate + " échantillons/s écrits dans " + file});
     }
     if (!options.waterfall.empty()) {
         std::string reason;
@@ -422,6 +422,7 @@ int main(int argc, char** argv) {
     orv::VirtualClock virtualClock;
     orv::Clock& clock = options.batch ? static_cast<orv::Clock&>(virtualClock) : realClock;
     SoundDevices devices(options, realTime ? realTime->cards() : nullptr, rx, mic, outputs, clock);
+    if (!options.speakerFile.empty()) devices.speaker().continueInto(&outputs.speaker);
     orv::WaterfallImage waterfall;
     NoLinkSocket noLink;
     orv::ProcStatLoad load;

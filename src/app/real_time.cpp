@@ -3,6 +3,7 @@
 #include "app/real_time.hpp"
 
 #include <chrono>
+#include <iostream>
 
 #include <QApplication>
 #include <QTimer>
@@ -63,7 +64,7 @@ public:
     // Timer1 every 10 ms on the event loop until SIGINT or SIGTERM, or until a replayed
     // recording (not looping) has been played out; with a window, until it closes (the
     // window saves the settings as it closes).
-    Bilingual run(Station& station, RoleWaveApi& wave, const FileWaveApi* rx, const FileWaveApi* speaker,
+    Bilingual run(Station& station, RoleWaveApi& wave, const FileWaveApi* rx, FileWaveApi* speaker,
                   TransmitScript* transmit, Clock& clock, TickTimes& ticks, const std::atomic<bool>& stop) override {
         Bilingual failure;
         MainWindow* window = window_;
@@ -75,6 +76,7 @@ public:
             if (!window && rx && rx->draining()) station.setWaterfallCanvas(nullptr);
             if (transmit) transmit->tick(clock.nowMs());
             station.timer1();
+            tellNotices(station, speaker);
             ticks.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
             failure = wave.failure();
             // A run that transmits ends with its transmission; one that replays, when played out.
@@ -101,6 +103,16 @@ public:
     }
 
 private:
+    // What the speaker file has to tell (a new part begun) goes to the message window,
+    // which is standard error headless, and to standard error beside the window.
+    void tellNotices(Station& station, FileWaveApi* speaker) const {
+        if (!speaker) return;
+        while (const auto notice = speaker->takeNotice()) {
+            if (window_) std::cerr << "orvandel: " << station.text(notice->english, notice->french) << "\n";
+            station.tell(*notice);
+        }
+    }
+
     std::unique_ptr<QCoreApplication> application_;
     std::unique_ptr<GuiView> gui_;
     MainWindow* window_ = nullptr;  // owned by the caller of attach

@@ -47,7 +47,7 @@ public:
     virtual void show() = 0;
     // Runs the main cycle until the window closes, a signal stops it, or a replayed
     // recording (`rx`, when the run ends with it) or a transmission (`transmit`) is over.
-    virtual Bilingual run(Station& station, RoleWaveApi& wave, const FileWaveApi* rx, const FileWaveApi* speaker,
+    virtual Bilingual run(Station& station, RoleWaveApi& wave, const FileWaveApi* rx, FileWaveApi* speaker,
                           TransmitScript* transmit, Clock& clock, TickTimes& ticks,
                           const std::atomic<bool>& stop) = 0;
 };

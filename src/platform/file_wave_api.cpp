@@ -87,9 +87,12 @@ bool FileWaveApi::openOutput() {
         if (outputFormat_.channels == playbackFormat_.channels &&
             outputFormat_.samplesPerSecond == playbackFormat_.samplesPerSecond)
             return true;
-        fail("the output audio changed format in the middle of '" + shownPath_ + "'",
-             "le son de sortie a changé de format au milieu de '" + shownPath_ + "'");
-        return false;
+        if (!series_) {
+            fail("the output audio changed format in the middle of '" + shownPath_ + "'",
+                 "le son de sortie a changé de format au milieu de '" + shownPath_ + "'");
+            return false;
+        }
+        if (!startNextPart()) return false;
     }
     SF_INFO info{};
     info.samplerate = playbackFormat_.samplesPerSecond;
@@ -195,17 +198,46 @@ bool FileWaveApi::flushPending() {
 bool FileWaveApi::finishOutput() {
     if (outputPath_.empty()) return failure_.english.empty();
     if (!output_ && playbackFormat_.bitsPerSample == 16 && failure_.english.empty()) openOutput();
-    if (output_) {
-        flushPending();
-        const int error = sf_close(output_);
-        output_ = nullptr;
-        if (error != 0) {
-            const std::string reason = sf_error_number(error);
-            fail("cannot complete the output file '" + shownPath_ + "': " + reason,
-                 "impossible de terminer le fichier de sortie '" + shownPath_ + "' : " + reason);
-        }
-    }
+    closeOutput();
     return failure_.english.empty();
+}
+
+bool FileWaveApi::closeOutput() {
+    if (!output_) return true;
+    const bool flushed = flushPending();
+    const int error = sf_close(output_);
+    output_ = nullptr;
+    if (error != 0) {
+        const std::string reason = sf_error_number(error);
+        fail("cannot complete the output file '" + shownPath_ + "': " + reason,
+             "impossible de terminer le fichier de sortie '" + shownPath_ + "' : " + reason);
+    }
+    return flushed && error == 0;
+}
+
+bool FileWaveApi::startNextPart() {
+    const std::string previous = shownPath_;
+    if (!closeOutput()) return false;
+    Bilingual error;
+    if (!series_->next(error)) {
+        fail(error.english, error.french);
+        return false;
+    }
+    outputPath_ = series_->writePath();
+    shownPath_ = series_->path();
+    framesWritten_ = 0;
+    notices_.push_back({"The output audio changed format: '" + previous + "' is complete, and the audio goes on in '" +
+                            shownPath_ + "'.",
+                        "Le son de sortie a changé de format : '" + previous + "' est complet, et le son continue dans '" +
+                            shownPath_ + "'."});
+    return true;
+}
+
+std::optional<Bilingual> FileWaveApi::takeNotice() {
+    if (notices_.empty()) return std::nullopt;
+    Bilingual notice = std::move(notices_.front());
+    notices_.pop_front();
+    return notice;
 }
 
 void FileWaveApi::pump() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_file.hpp"
 #include "platform/recording.hpp"
 #include "ui/clock.hpp"
 #include "sound/wave_api.hpp"
@@ -48,6 +49,11 @@ public:
     // Completes the output file (an empty WAV when nothing was played). False, with a
     // failure, when it cannot be written.
     bool finishOutput();
+    // When the output's format changes in the middle of the run, the file so far is
+    // completed and the audio goes on in the series' next part (without a series that is
+    // a failure). The notices say so, one a change, for the user.
+    void continueInto(OutputSeries* series) { series_ = series; }
+    std::optional<Bilingual> takeNotice();
     // What went wrong with the output file, empty while all is well.
     const Bilingual& failure() const { return failure_; }
 
@@ -71,6 +77,8 @@ private:
     bool fillFromRecording(WaveHeader& header);
     sf_count_t readFrames(short* into, sf_count_t frames);
     bool openOutput();
+    bool closeOutput();
+    bool startNextPart();
 
     Clock& clock_;
     std::optional<Recording> recording_;
@@ -102,6 +110,8 @@ private:
     std::deque<std::pair<WaveHeader*, std::int64_t>> playing_;  // buffer, time it is done
     std::int64_t framesWritten_ = 0;
     Bilingual failure_;
+    OutputSeries* series_ = nullptr;
+    std::deque<Bilingual> notices_;
     std::vector<short> scratch_;  // one buffer's samples in host order, reused
     // Played samples not yet in the file: written half a second at a time, so the file
     // sees a few large writes (and header updates) rather than one per buffer.

@@ -75,6 +75,32 @@ void OutputFile::discard() {
     writePath_.clear();
 }
 
+bool OutputSeries::prepare(const std::string& path, Bilingual& error) {
+    first_ = path_ = path;
+    parts_ = 1;
+    return current_.prepare(path, error);
+}
+
+bool OutputSeries::next(Bilingual& error) {
+    if (current_.direct()) {
+        error = {"the output audio changed format in the middle of '" + path_ + "', which cannot be continued",
+                 "le son de sortie a changé de format au milieu de '" + path_ + "', qui ne peut pas être continué"};
+        return false;
+    }
+    if (!current_.commit(error)) return false;
+    const std::filesystem::path first(first_);
+    std::string candidate;
+    std::error_code ec;
+    do {
+        ++parts_;
+        candidate = (first.parent_path() / (first.stem().string() + "-" + std::to_string(parts_) +
+                                            first.extension().string()))
+                        .string();
+    } while (std::filesystem::exists(candidate, ec));
+    path_ = candidate;
+    return current_.prepare(path_, error);
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};

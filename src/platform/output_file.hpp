@@ -23,6 +23,8 @@ public:
     // Where the writer writes: the new file, or the device itself.
     const std::string& writePath() const { return writePath_; }
     bool prepared() const { return !writePath_.empty(); }
+    // Written in place: a device or a pipe.
+    bool direct() const { return direct_; }
     // Flushes the new file to disk and renames it over the path. False, with the reason,
     // when that fails (the new file is removed then, the old one kept).
     bool commit(Bilingual& error);
@@ -33,6 +35,29 @@ private:
     std::string path_;
     std::string writePath_;
     bool direct_ = false;
+};
+
+// An output that goes on in a new file when its format changes in the middle of a run:
+// the part so far is completed and put in place, and the rest goes into a new file
+// beside it, NAME-2.wav, NAME-3.wav, … (never a file already there). A device or a pipe
+// cannot be continued.
+class OutputSeries {
+public:
+    bool prepare(const std::string& path, Bilingual& error);
+    const std::string& writePath() const { return current_.writePath(); }
+    // The path the current part will have once completed.
+    const std::string& path() const { return path_; }
+    int parts() const { return parts_; }
+    // Completes the current part and makes the next. False, with the reason, when the
+    // part cannot be completed or no next one made.
+    bool next(Bilingual& error);
+    bool commit(Bilingual& error) { return current_.commit(error); }
+
+private:
+    OutputFile current_;
+    std::string first_;
+    std::string path_;
+    int parts_ = 0;
 };
 
 // Whether two paths name the same file: the same file on disk (through links too), or,

@@ -133,6 +133,10 @@ public:
     // Where the waterfall is drawn; none in tests and in runs that draw nothing.
     void setWaterfallCanvas(WaterfallCanvas* canvas) { canvas_ = canvas; }
 
+    // The program's message window tells the user something the station did not do
+    // itself (an output file continued in a new one).
+    void tell(const Bilingual& text) { messages_.showInformation(text.english, text.french); }
+
     std::uint8_t language() const { return store_.language(); }
     std::string text(std::string_view english, std::string_view french) const {
         return langText(language(), english, french);

@@ -5,7 +5,13 @@
 #include <sndfile.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "platform/output_file.hpp"
+#include "station/station.hpp"
+#include "support/fakes.hpp"
+#include "support/memory_files.hpp"
 #include "ui/clock.hpp"
 #include "support/scripted_wave_api.hpp"
 
@@ -153,6 +159,103 @@ TEST_F(RoleFixture, PlaybackWritesEachBufferWhenItHasPlayedAndMarksItDone) {
     sf_close(in);
     EXPECT_EQ(info.frames, 1200);
     EXPECT_EQ(first, 0x1234);
+}
+
+// Rate and frames of a WAV file; {0, 0} when it cannot be read.
+std::pair<int, sf_count_t> wavShape(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* in = sf_open(path.c_str(), SFM_READ, &info);
+    if (!in) return {0, 0};
+    sf_close(in);
+    return {info.samplerate, info.frames};
+}
+
+// One buffer of `frames` mono frames played through to the file.
+void playOneBuffer(FileWaveApi& speaker, VirtualClock& clock, int rate, int frames) {
+    WaveApi::Handle h = -1;
+    ASSERT_EQ(speaker.open(WaveDirection::Playback, h, 0, WaveFormat{1, rate, 16}), kWaveOk);
+    WaveHeader buffer(static_cast<std::size_t>(frames) * 2);
+    speaker.prepareHeader(WaveDirection::Playback, h, buffer);
+    ASSERT_EQ(speaker.write(h, buffer), kWaveOk);
+    clock.advance(1000);
+    speaker.pump();
+    speaker.close(WaveDirection::Playback, h);
+}
+
+// The output rate changes in the middle of a run: what was written is completed as a
+// valid WAV under the name asked for, and the audio goes on in a new file beside it,
+// never one already there.
+TEST_F(RoleFixture, AnOutputWhoseRateChangesGoesOnInANewFileBesideIt) {
+    const std::string named = (dir / "x.wav").string();
+    std::ofstream((dir / "x-2.wav").string()) << "kept";
+    OutputSeries series;
+    Bilingual error;
+    ASSERT_TRUE(series.prepare(named, error)) << error.english;
+    {
+        FileWaveApi speaker(clock, std::nullopt, series.writePath(), false, named);
+        speaker.continueInto(&series);
+        playOneBuffer(speaker, clock, 12000, 600);
+        EXPECT_FALSE(speaker.takeNotice());
+        playOneBuffer(speaker, clock, 24000, 1200);
+        const auto notice = speaker.takeNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->english, "The output audio changed format: '" + named +
+                                       "' is complete, and the audio goes on in '" + (dir / "x-3.wav").string() + "'.");
+        EXPECT_EQ(speaker.framesWritten(), 1200);
+        ASSERT_TRUE(speaker.finishOutput()) << speaker.failure().english;
+        ASSERT_TRUE(series.commit(error)) << error.english;
+    }
+    EXPECT_EQ(wavShape(named), (std::pair<int, sf_count_t>{12000, 600}));
+    EXPECT_EQ(wavShape((dir / "x-3.wav").string()), (std::pair<int, sf_count_t>{24000, 1200}));
+    std::ifstream kept((dir / "x-2.wav").string());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 3);  // no part-written file left
+}
+
+// Through the station: Fes_egale_Fee pressed while a recording plays into a speaker file
+// changes the output rate; nothing fails, both parts are whole.
+TEST_F(RoleFixture, TheOutputRateChangedFromTheWindowContinuesTheSpeakerFile) {
+    const std::string named = (dir / "heard.wav").string();
+    OutputSeries series;
+    Bilingual error;
+    ASSERT_TRUE(series.prepare(named, error));
+    FileWaveApi rx(clock, writeIq("band.wav", 48000, 48000 * 4), "");
+    FileWaveApi speaker(clock, std::nullopt, series.writePath(), false, named);
+    speaker.continueInto(&series);
+    RoleWaveApi wave(cards, {&rx, nullptr, &speaker, nullptr});
+    cards.devices = {0, 0};
+    RecordingView view;
+    MemoryFiles files;
+    FakeMixer mixer;
+    FakeLinkSocket link;
+    FakeLoad load;
+    Station station({wave, clock, view, files, mixer, link, load, nullptr});
+    ASSERT_TRUE(station.startUp());
+    station.initReceive();
+    const auto run = [&](int ticks) {
+        for (int k = 0; k < ticks; ++k) {
+            clock.advance(10);
+            wave.pump();
+            station.timer1();
+        }
+    };
+    run(100);
+    station.soundMenus().fesEqualsFeeClick(true);
+    run(100);
+    const auto notice = speaker.takeNotice();
+    ASSERT_TRUE(notice);
+    station.tell(*notice);
+    ASSERT_FALSE(view.messages.empty());
+    EXPECT_NE(view.messages.back().text.find("heard-2.wav"), std::string::npos) << view.messages.back().text;
+    station.formClose();
+    ASSERT_TRUE(speaker.finishOutput()) << speaker.failure().english;
+    ASSERT_TRUE(series.commit(error)) << error.english;
+    EXPECT_EQ(wavShape(named).first, 12000);
+    EXPECT_GT(wavShape(named).second, 0);
+    EXPECT_EQ(wavShape((dir / "heard-2.wav").string()).first, 48000);
+    EXPECT_GT(wavShape((dir / "heard-2.wav").string()).second, 0);
 }
 
 }  // namespace
