@@ -1,6 +1,8 @@
 // Runs the program on generated recordings, as a user would from a terminal.
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "settings/config_record.hpp"
@@ -109,6 +111,33 @@ TEST_F(BatchRun, ARealTimeRunOfARecordingTakesItsDuration) {
     EXPECT_GE(out.seconds(), 0.6);  // the recording's audio and the primed silence
 }
 
+// In real time, file devices whose clocks agree: at every capture rate and in broadcast
+// FM, side by side for 20 s (six regulation periods), the output rate stays nominal and
+// nothing is corrected.
+TEST_F(BatchRun, InRealTimeWithClocksThatAgreeTheOutputRateStaysNominal) {
+    const std::pair<int, const char*> kCases[] = {{11025, "usb"}, {12000, "usb"},  {44100, "usb"},  {48000, "usb"},
+                                                  {96000, "usb"}, {96000, "wfm"},  {192000, "usb"}, {192000, "wfm"}};
+    std::string together;
+    for (const auto& [rate, mode] : kCases) {
+        const std::string name = std::to_string(rate) + mode;
+        writeRecording(path(name + ".wav"), rate, 2, 20.0);
+        together += std::string(ORVANDEL_EXE) + " --dir " + path("settings-" + name) + " --headless --rx-file " +
+                    path(name + ".wav") + " --mode " + mode + " --speaker-file " + path(name + "-out.wav") +
+                    " --speaker-ppm 0 2>" + path(name + ".err") + " & ";
+    }
+    ASSERT_EQ(std::system(("(" + together + "wait)").c_str()), 0);
+    for (const auto& [rate, mode] : kCases) {
+        const std::string name = std::to_string(rate) + mode;
+        SCOPED_TRACE(name);
+        std::ifstream in(path(name + ".err"));
+        const std::string said{std::istreambuf_iterator<char>(in), {}};
+        const std::string nominal = rate >= 96000 ? "24000" : (rate % 11025 == 0 ? "11025" : "12000");
+        EXPECT_NE(said.find("Rate regulation: 0 speaker-queue corrections"), std::string::npos) << said;
+        EXPECT_NE(said.find(" 0 capture restarts"), std::string::npos) << said;
+        EXPECT_NE(said.find("output rate adapted / nominal " + nominal + " / " + nominal), std::string::npos) << said;
+    }
+}
+
 // Looping, the run goes on past the end of the recording until it is stopped.
 TEST_F(BatchRun, ALoopingRecordingPlaysUntilStopped) {
     writeRecording(path("short.wav"), 48000, 2, 0.2);
@@ -191,14 +220,14 @@ namespace {
 class ClockDriftRun : public ProgramRun {
 protected:
     // The shell prefix that feeds the recording on standard input: a WAV header, zeros.
-    std::string tenMinutesOfBand() {
-        const std::uint32_t bytes = 600u * 48000u * 4u;
+    std::string tenMinutesOfBand(std::uint32_t rate = 48000) {
+        const std::uint32_t bytes = 600u * rate * 4u;
         const auto le32 = [](std::uint32_t v) {
             return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
         };
         std::ofstream header(path("header.wav"), std::ios::binary);
         header << "RIFF" << le32(36 + bytes) << "WAVEfmt " << le32(16) << std::string("\x01\x00\x02\x00", 4)
-               << le32(48000) << le32(48000 * 4) << std::string("\x04\x00\x10\x00", 4) << "data" << le32(bytes);
+               << le32(rate) << le32(rate * 4) << std::string("\x04\x00\x10\x00", 4) << "data" << le32(bytes);
         return "(cat " + path("header.wav") + "; head -c " + std::to_string(bytes) + " /dev/zero) | ";
     }
     void storeFeRegulated(bool on) {
@@ -209,6 +238,27 @@ protected:
             .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
     }
 };
+
+// Two cards whose clocks agree, simulated for ten minutes: at every capture rate and in
+// broadcast FM the output rate stays nominal and the queue is never corrected, wherever
+// the rate's block sizes let it settle.
+TEST_F(ClockDriftRun, WithClocksThatAgreeTheOutputRateStaysNominalAtEveryRate) {
+    const std::pair<std::uint32_t, const char*> kCases[] = {{11025, "usb"}, {12000, "usb"},  {44100, "usb"},
+                                                            {48000, "usb"}, {96000, "usb"},  {96000, "wfm"},
+                                                            {192000, "usb"}, {192000, "wfm"}};
+    for (const auto& [rate, mode] : kCases) {
+        SCOPED_TRACE(std::to_string(rate) + " " + mode);
+        fs::remove_all(path("settings"));
+        ASSERT_EQ(run("--headless --batch --rx-file /dev/stdin --mode " + std::string(mode) + " --speaker-ppm 0",
+                      tenMinutesOfBand(rate)),
+                  0)
+            << err;
+        const std::string nominal = rate >= 96000 ? "24000" : (rate % 11025 == 0 ? "11025" : "12000");
+        EXPECT_NE(err.find("Rate regulation: 0 speaker-queue corrections"), std::string::npos) << err;
+        EXPECT_NE(err.find(" 0 capture restarts"), std::string::npos) << err;
+        EXPECT_NE(err.find("output rate adapted / nominal " + nominal + " / " + nominal), std::string::npos) << err;
+    }
+}
 
 TEST_F(ClockDriftRun, TheQueueStaysInItsBandAndTheDriftIsMeasuredWithinAFewPpm) {
     struct Case {

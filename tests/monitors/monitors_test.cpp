@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace orv {
 namespace {
 
@@ -49,6 +51,52 @@ TEST(OutputRateRegulator, AFillOf100PercentGivesACorrectionOf14) {
     EXPECT_EQ(r.adaptedRate, 11025 + 4);
     // The receive I/Q window holds the nominal rate.
     EXPECT_EQ(regulator.regulate(5510, 10, 1102, 44100, 11025, true, true).adaptedRate, 11025);
+}
+
+// One period whose refills leave `fill` % of a 551-sample buffer on average.
+OutputRateRegulator::Result period(OutputRateRegulator& regulator, std::int32_t fill, int fes = 11025) {
+    return regulator.regulate((static_cast<std::int64_t>(fill) * 551 * 10 + 99) / 100, 10, 1102, 44100, fes, true,
+                              false);
+}
+
+// With the two clocks agreeing the queue settles where the rate's block sizes put it,
+// swinging a little from period to period: the rate stays nominal however far that level
+// lies from 170 %, as long as no gross correction is due.
+TEST(OutputRateRegulator, ASettledQueueKeepsTheNominalRateWhereverItSettles) {
+    const std::vector<std::vector<std::int32_t>> cycles = {
+        {176, 175, 179, 177, 175, 179},                 // 11025
+        {186, 184, 184, 186, 183, 185, 185, 182},       // 12000
+        {176, 172, 172, 174, 171, 174, 173, 170},       // 48000
+        {207, 209, 209, 206, 211, 208, 208, 210},       // 192000
+        {130, 128, 131, 127}};
+    for (const auto& cycle : cycles) {
+        OutputRateRegulator regulator;
+        for (int k = 0; k < 200; ++k) {
+            const auto r = period(regulator, cycle[static_cast<std::size_t>(k) % cycle.size()]);
+            ASSERT_EQ(r.adaptedRate, 11025) << cycle[0] << ", period " << k;
+            ASSERT_EQ(r.correctionSamples, 0);
+        }
+    }
+}
+
+// Once the level is known, a drift that moves the queue away from it moves the rate,
+// up when the queue runs low and down when it fills; a gross excursion while the level is
+// being learnt starts the learning again.
+TEST(OutputRateRegulator, TheRateFollowsTheQueuesDepartureFromItsSettledLevel) {
+    OutputRateRegulator regulator;
+    for (int k = 0; k < 8; ++k) period(regulator, 200);
+    for (int k = 0; k < 4; ++k) period(regulator, 180);  // 20 below: 4 a period
+    EXPECT_EQ(period(regulator, 180).adaptedRate, 11025 + 4);
+    for (int k = 0; k < 4; ++k) period(regulator, 215);
+    EXPECT_EQ(period(regulator, 215).adaptedRate, 11025 - 3);
+
+    OutputRateRegulator relearnt;
+    period(relearnt, 210);
+    EXPECT_EQ(period(relearnt, 230).correctionSamples, 1102 / 3);  // gross, while learning
+    for (int k = 0; k < 3; ++k) period(relearnt, 190);  // the excursion leaves the rate's history
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(period(relearnt, 190).adaptedRate, 11025);
+    relearnt.clearHistory();  // a new start learns anew
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(period(relearnt, 150).adaptedRate, 11025);
 }
 
 TEST(CaptureWatchdog, SeesCaptureGoingOnOrStalled) {

@@ -57,8 +57,8 @@ TEST(Monitors, ARegulationPeriodShowsTheFillAndTheRate) {
 }
 
 // The speaker card stops taking samples while the receive card goes on. Following a card,
-// the main cycle cuts the queue back to 250 % of a buffer and the regulation moves the
-// output rate; on the virtual clock of a batch run there is no second clock to follow:
+// the main cycle cuts the queue back to 250 % of a buffer and the regulation runs; on the
+// virtual clock of a batch run there is no second clock to follow:
 // the queue keeps every sample and the rate stays nominal, whatever the queue's level.
 TEST(Monitors, OnlyARunThatFollowsACardDropsSamplesOrMovesTheRate) {
     for (const SpeakerPacing pacing : {SpeakerPacing::FollowCard, SpeakerPacing::EverySample}) {
@@ -77,8 +77,9 @@ TEST(Monitors, OnlyARunThatFollowsACardDropsSamplesOrMovesTheRate) {
         const bool follows = pacing == SpeakerPacing::FollowCard;
         const std::size_t limit = 551 * 250 / 100;
         EXPECT_EQ(queued <= limit, follows) << queued;
-        EXPECT_EQ(f.station->receiveChain().resampleRatio() != 10000, follows);
+        EXPECT_EQ(f.controls().get("Label_Fe_regulee").text.empty(), !follows);  // a regulation period ran
         if (follows) continue;
+        EXPECT_EQ(f.station->receiveChain().resampleRatio(), 10000);
         EXPECT_EQ(f.station->monitors().corrections(), 0);
         EXPECT_EQ(f.engine().speakerQueue().size(), queued);
     }
