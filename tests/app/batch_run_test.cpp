@@ -112,8 +112,10 @@ TEST_F(BatchRun, ARealTimeRunOfARecordingTakesItsDuration) {
 }
 
 // In real time, file devices whose clocks agree: at every capture rate and in broadcast
-// FM, side by side for 20 s (six regulation periods), the output rate stays nominal and
-// nothing is corrected.
+// FM, side by side for 20 s (six regulation periods), nothing is corrected and the output
+// rate stays within a step of nominal (the ticks' timing on a loaded machine moves the
+// measured fill a little; the ten-minute runs below, on the virtual clock, hold it
+// exactly).
 TEST_F(BatchRun, InRealTimeWithClocksThatAgreeTheOutputRateStaysNominal) {
     const std::pair<int, const char*> kCases[] = {{11025, "usb"}, {12000, "usb"},  {44100, "usb"},  {48000, "usb"},
                                                   {96000, "usb"}, {96000, "wfm"},  {192000, "usb"}, {192000, "wfm"}};
@@ -131,10 +133,13 @@ TEST_F(BatchRun, InRealTimeWithClocksThatAgreeTheOutputRateStaysNominal) {
         SCOPED_TRACE(name);
         std::ifstream in(path(name + ".err"));
         const std::string said{std::istreambuf_iterator<char>(in), {}};
-        const std::string nominal = rate >= 96000 ? "24000" : (rate % 11025 == 0 ? "11025" : "12000");
+        const int nominal = rate >= 96000 ? 24000 : (rate % 11025 == 0 ? 11025 : 12000);
         EXPECT_NE(said.find("Rate regulation: 0 speaker-queue corrections"), std::string::npos) << said;
         EXPECT_NE(said.find(" 0 capture restarts"), std::string::npos) << said;
-        EXPECT_NE(said.find("output rate adapted / nominal " + nominal + " / " + nominal), std::string::npos) << said;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(said, m, std::regex(R"(output rate adapted / nominal (\d+) / (\d+))"))) << said;
+        EXPECT_EQ(std::stoi(m[2]), nominal) << said;
+        EXPECT_LE(std::abs(std::stoi(m[1]) - nominal), 1) << said;
     }
 }
 
