@@ -197,7 +197,6 @@ bool Display::updateDisplay(std::span<const std::int32_t> i, std::span<const std
     spectrum_.magnitudes(fft_.re(), fft_.im(), spectrumAgc);
     spectrum_.average();
     mapSpectrum(fee);
-    ++rows_;
     if (canvas) canvas->addRow(rowColours(spectrumAgc, grey_));
     return true;
 }

@@ -94,8 +94,6 @@ public:
     std::span<const std::int32_t> line() const { return line_; }
     std::span<std::int32_t> line() { return line_; }
     const Level& level() const { return level_; }
-    std::int32_t halfSpanHz() const { return halfSpan_; }
-    std::int64_t rowsShown() const { return rows_; }
     std::int64_t blocksSeen() const { return blocks_; }
     SpectrumAverager& spectrum() { return spectrum_; }
 
@@ -111,7 +109,6 @@ private:
     std::vector<double> squares_;
     bool grey_ = false;
     Level level_;
-    std::int64_t rows_ = 0;
     std::int64_t blocks_ = 0;
 };
 

@@ -33,15 +33,6 @@ constexpr int kWaterfallTop = 2;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
-// Controls whose handlers are still to come: shown, and disabled whatever the model says.
-constexpr const char* kNotBuiltYet[] = {"INVERSION_I_Q_RX"};
-
-bool notBuiltYet(std::string_view name) {
-    for (const char* n : kNotBuiltYet)
-        if (name == n) return true;
-    return false;
-}
-
 // The version history shown by Historique.
 constexpr const char* kVersions =
     "0.1.0: reception of USB, LSB, AM, FM and broadcast FM from sound cards or recordings; waterfall and tuning; "
@@ -149,14 +140,6 @@ QObject* MainWindow::control(const std::string& name) const {
     if (const auto a = actions_.find(name); a != actions_.end()) return a->second;
     if (const auto m = menus_.find(name); m != menus_.end()) return m->second;
     return nullptr;
-}
-
-std::vector<std::string> MainWindow::formNames() const {
-    std::vector<std::string> names;
-    for (const auto& [n, w] : widgets_) names.push_back(n);
-    for (const auto& [n, a] : actions_) names.push_back(n);
-    for (const auto& [n, m] : menus_) names.push_back(n);
-    return names;
 }
 
 void MainWindow::buildMenus() {
@@ -315,6 +298,7 @@ void MainWindow::connectHandlers() {
     for (const char* nr : {"REDUCTEUR_WIENER_FAIBLE", "REDUCTEUR_WIENER_FORT"})
         onClick(nr, [&rx, nr](bool down) { rx.noiseReducerClick(nr, down); });
     onClick("Bouton_CAG_RX", [&rx](bool down) { rx.rxAgcClick(down); });
+    onClick("INVERSION_I_Q_RX", [&rx](bool down) { rx.rxSwapIqClick(down); });
     onClick("Bouton_CAG_Spectre", [&rx](bool down) { rx.spectrumAgcClick(down); });
     onClick("Bouton_spectre_gris", [&rx](bool down) { rx.greyWaterfallClick(down); });
     onClick("Historique", [&rx](bool down) { rx.historyClick(down); });
@@ -404,7 +388,7 @@ void MainWindow::mirror(const std::string& name, const Control& c) {
         waterfall_->update();
         return;
     }
-    const bool enabled = c.enabled && !notBuiltYet(name);
+    const bool enabled = c.enabled;
     if (const auto a = actions_.find(name); a != actions_.end()) {
         if (!c.caption.empty()) a->second->setText(q(c.caption));
         a->second->setToolTip(q(c.hint));

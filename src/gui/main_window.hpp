@@ -41,8 +41,6 @@ public:
 
     // The widget or menu item of a form name, or nullptr.
     QObject* control(const std::string& name) const;
-    // Every form name the window shows.
-    std::vector<std::string> formNames() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -81,8 +81,6 @@ public:
     bool captureOpened() const { return captureOpened_; }
     bool playbackOpened() const { return playbackOpened_; }
     bool playbackIsTxCard() const { return playbackIsTxCard_; }
-    const WaveFormat& captureFormat() const { return captureFormat_; }
-    const WaveFormat& playbackFormat() const { return playbackFormat_; }
     // Buffer k (1 or 2) of each side while it is open.
     WaveHeader& captureHeader(int k) { return *capture_[index(k)]; }
     WaveHeader& playbackHeader(int k) { return *playback_[index(k)]; }

@@ -77,6 +77,11 @@ void ReceiverControls::rxAgcClick(bool down) {
     st_.controls_.setDown("Bouton_CAG_RX", down);
 }
 
+void ReceiverControls::rxSwapIqClick(bool down) {
+    st_.receive_.setSwapIq(down);
+    st_.controls_.setDown("INVERSION_I_Q_RX", down);
+}
+
 void ReceiverControls::historyClick(bool down) {
     st_.controls_.setDown("Historique", down);
     st_.controls_.setVisible("Memo_Versions", down);

@@ -22,6 +22,8 @@ public:
     void bandClick(std::string_view button);
     void noiseReducerClick(std::string_view button, bool down);
     void rxAgcClick(bool down);  // Bouton_CAG_RX
+    // I from the right channel and Q from the left, for a receiver wired the other way.
+    void rxSwapIqClick(bool down);  // INVERSION_I_Q_RX
 
     // The offset range for the mode and passband; the offset applied with its readouts,
     // markers, mixer frequencies and band filter.

@@ -47,7 +47,9 @@ void SerialPttController::menuCaptions(bool output) {
         std::string caption = "COM " + std::to_string(n);
         // The system's own name tells the user which device COMn is.
         if (st_.serialPtt_.present(n))
-            caption += " " + st_.text("detected", "détecté") + " (" + st_.serialPtt_.systemName(n) + ")";
+            caption.append(" ").append(st_.text("detected", "détecté")).append(" (")
+                .append(st_.serialPtt_.systemName(n))
+                .append(")");
         controls.setCaption(item(n), caption);
     }
 }

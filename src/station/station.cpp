@@ -82,7 +82,5 @@ void Station::formClose() {
     serialPtt_.closeAll();
 }
 
-void Station::abandonClick() { formClose(); }
-
 
 }  // namespace orv

@@ -90,7 +90,6 @@ public:
     bool startUp();
     void initReceive();
     void formClose();
-    void abandonClick();
 
     // Timer1: the 10 ms main cycle; Timer2 (1.1 s) and Timer3 (3 s): the monitors;
     // Timer4: the link's 200 ms backlog report.
@@ -124,7 +123,6 @@ public:
     const SettingsStore& store() const { return store_; }
     const CardList& cards() const { return cards_; }
     const TransmitChain& transmit() const { return transmit_; }
-    const SerialPtt& serialPorts() const { return serialPtt_; }
     const PttState& ptt() const { return ptt_; }
     const LinkSession& linkSession() const { return link_; }
     const CycleFlags& flags() const { return flags_; }

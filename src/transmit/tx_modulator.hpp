@@ -76,7 +76,6 @@ public:
 
     int audioRate() const { return audioRate_; }
     int fee() const { return fee_; }
-    const TxInterpolationFilter& stage1() const { return stage1_; }
     const HilbertTransformer& hilbert() const { return hilbert_; }
     // The interpolation to the card is by a whole ratio (narrow cards only).
     bool wholeRatio() const { return fee_ <= kNarrowMax && fee_ % audioRate_ <= 4; }

@@ -68,7 +68,9 @@ TEST(MainWindow, AModeOrRateTheRecordingCannotCarryIsRefusedAndNothingStops) {
         f.tick();
         EXPECT_FALSE(f.widget<QAbstractButton>("FM_Commercial_96")->isChecked());
         EXPECT_TRUE(f.widget<QAbstractButton>("USB")->isChecked());
-        if (auto* item = f.widget<QAction>("Fe_44100")) EXPECT_TRUE(item->isChecked());
+        auto* item = f.widget<QAction>("Fe_44100");
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isChecked());
     }
     // In French too.
     f.station->languages().frenchClick();

@@ -135,5 +135,21 @@ TEST(DisplayButtons, SetTheirFlagsAndTheHistoryMemo) {
     EXPECT_EQ(f.view.frequencyMemoryOpened, 1);
 }
 
+// The receive I/Q swap: the chain reads I from the right channel, the button shows it, the
+// settings keep it and the next start applies it again.
+TEST(DisplayButtons, TheReceiveSwapReachesTheChainAndIsKept) {
+    Tuned f;
+    f.station->receiver().rxSwapIqClick(true);
+    EXPECT_TRUE(f.rx().rxSwapIq);
+    EXPECT_TRUE(f.station->controls().get("INVERSION_I_Q_RX").down);
+    f.station->formClose();
+    EXPECT_EQ(f.files.contents.at(f.files.pathOf(kConfigFileName))[config::kRxSwapIq], 2);
+    f.station = std::make_unique<Station>(StationPorts{f.wave, f.clock, f.view, f.files, f.mixer, f.link, f.load, &f.serial});
+    f.station->startUp();
+    EXPECT_TRUE(f.rx().rxSwapIq);
+    f.station->receiver().rxSwapIqClick(false);
+    EXPECT_FALSE(f.rx().rxSwapIq);
+}
+
 }  // namespace
 }  // namespace orv::test
