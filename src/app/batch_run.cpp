@@ -21,16 +21,13 @@ BatchResult runBatch(Station& station, RoleWaveApi& wave, VirtualClock& clock, c
                                      ? std::numeric_limits<std::int64_t>::max()
                                      : clock.nowMs() + recording.frames * 1000 / recording.rate + 60000;
     while (clock.nowMs() < limitMs && !stop) {
-        clock.advance(10);
+        clock.advance(kMainCycleMs);
         wave.pump();
         // The silence that drains the processing is not part of the band's picture.
         if (rx.draining()) station.setWaterfallCanvas(nullptr);
         station.timer1();
         ++result.ticks;
-        // The slower timers on the same virtual clock.
-        if (result.ticks % 20 == 0) station.timer4();
-        if (result.ticks % 110 == 0) station.timer2();
-        if (result.ticks % 300 == 0) station.timer3();
+        fireSlowTimers(station, result.ticks);
         result.failure = wave.failure();
         if (!result.failure.english.empty() || recordingPlayedOut(station, rx, &speaker)) break;
     }

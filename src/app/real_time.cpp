@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QTimer>
@@ -87,16 +89,15 @@ public:
                 QCoreApplication::quit();
             }
         });
-        timer1.start(10);
-        QTimer timer2;
-        QObject::connect(&timer2, &QTimer::timeout, [&] { station.timer2(); });
-        timer2.start(1100);
-        QTimer timer3;
-        QObject::connect(&timer3, &QTimer::timeout, [&] { station.timer3(); });
-        timer3.start(3000);
-        QTimer timer4;
-        QObject::connect(&timer4, &QTimer::timeout, [&] { station.timer4(); });
-        timer4.start(200);
+        timer1.start(kMainCycleMs);
+        // The slower timers, each on its own period.
+        std::vector<std::unique_ptr<QTimer>> slow;
+        for (const StationTimer& t : kStationTimers) {
+            if (t.periodMs == kMainCycleMs) continue;
+            slow.push_back(std::make_unique<QTimer>());
+            QObject::connect(slow.back().get(), &QTimer::timeout, [&station, fire = t.fire] { (station.*fire)(); });
+            slow.back()->start(t.periodMs);
+        }
         QCoreApplication::exec();
         if (!window) station.formClose();
         return failure;

@@ -37,16 +37,14 @@ Bilingual runTransmitBatch(Station& station, RoleWaveApi& wave, VirtualClock& cl
     const std::int64_t limitMs = clock.nowMs() + static_cast<std::int64_t>(seconds * 1000) + 60000;
     std::int64_t ticks = 0;
     while (clock.nowMs() < limitMs && !stop && !script.finished()) {
-        clock.advance(10);
+        clock.advance(kMainCycleMs);
         wave.pump();
         script.tick(clock.nowMs());
         // Done: the station would reopen its receive card, which this run has not got.
         if (script.finished()) break;
         station.timer1();
         ++ticks;
-        if (ticks % 20 == 0) station.timer4();
-        if (ticks % 110 == 0) station.timer2();
-        if (ticks % 300 == 0) station.timer3();
+        fireSlowTimers(station, ticks);
         failure = wave.failure();
         if (!failure.english.empty()) break;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/waterfall_width.hpp"
 #include "dsp/fft.hpp"
 #include "dsp/level_history.hpp"
 
@@ -54,7 +55,7 @@ public:
 // spectrum mapped to the columns of the waterfall, and the colours of each new row.
 class Display {
 public:
-    static constexpr int kWidth = 780;
+    static constexpr int kWidth = kWaterfallWidth;
     static constexpr int kHeight = 80;
 
     struct Level {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dsp/demodulators.hpp"
+#include "display/waterfall_width.hpp"
 #include "dsp/mode.hpp"
 #include "ui/controls_model.hpp"
 
@@ -16,12 +17,12 @@ inline constexpr std::int32_t kTuneStepHz = 10;
 
 // The waterfall column of an offset: round((W − 1) × (f / H + 1) / 2) in single
 // precision, W the display width.
-inline int hzToPixel(std::int32_t hz, std::int32_t halfBand, int width = 780) {
+inline int hzToPixel(std::int32_t hz, std::int32_t halfBand, int width = kWaterfallWidth) {
     const float x = static_cast<float>(width - 1) * (static_cast<float>(hz) / static_cast<float>(halfBand) + 1.0f) / 2.0f;
     return static_cast<int>(std::nearbyint(x));
 }
 // The offset of a column: H × 2x / (W − 1) − H, integer.
-constexpr std::int32_t pixelToHz(int x, std::int32_t halfBand, int width = 780) {
+constexpr std::int32_t pixelToHz(int x, std::int32_t halfBand, int width = kWaterfallWidth) {
     return halfBand * (2 * x) / (width - 1) - halfBand;
 }
 

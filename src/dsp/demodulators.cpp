@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdlib>
 
 #include "dsp/simd.hpp"
+#include "dsp/wrap32.hpp"
 
 namespace orv {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
-// A product or sum kept to its low 32 bits, as 32-bit integer arithmetic leaves it.
-std::int32_t wrap32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+constexpr float kPi = std::numbers::pi_v<float>;
 
 
 struct AngleTable {

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-namespace orv {
+#include "dsp/wrap32.hpp"
 
-namespace {
-// A product or sum kept to its low 32 bits, as 32-bit integer arithmetic leaves it.
-std::int32_t wrap32(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
-}  // namespace
+namespace orv {
 
 void NoiseReducer::reset(int fes) {
     // Sized from the output rate, so every rate the receiver runs at is served

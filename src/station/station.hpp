@@ -238,4 +238,21 @@ private:
     CorrectionWindows correctionWindows_{*this};
 };
 
+// The station's timers, in the order a virtual clock fires those due at the same tick:
+// Timer1 the 10 ms main cycle, Timer4 the link's backlog report, Timer2 the capture
+// watchdog and load meter, Timer3 the output-rate regulation.
+struct StationTimer {
+    int periodMs;
+    void (Station::*fire)();
+};
+inline constexpr StationTimer kStationTimers[] = {
+    {10, &Station::timer1}, {200, &Station::timer4}, {1100, &Station::timer2}, {3000, &Station::timer3}};
+inline constexpr int kMainCycleMs = kStationTimers[0].periodMs;
+
+// On a virtual clock, after main cycle number `cycle` (from 1): the slower timers due then.
+inline void fireSlowTimers(Station& station, std::int64_t cycle) {
+    for (const StationTimer& t : kStationTimers)
+        if (t.periodMs > kMainCycleMs && cycle % (t.periodMs / kMainCycleMs) == 0) (station.*t.fire)();
+}
+
 }  // namespace orv
