@@ -79,13 +79,23 @@ Bilingual forceKernelLevel() {
     return {};
 }
 
-// The modes that need a rate check it against the recording.
+// The mode button a --mode value names: broadcast FM by the capture rate.
+orv::Mode modeFor(const std::string& mode, int fee) {
+    if (mode == "lsb") return orv::Mode::Lsb;
+    if (mode == "am") return orv::Mode::Am;
+    if (mode == "fm") return orv::Mode::Fm;
+    if (mode == "wfm") return fee == 192000 ? orv::Mode::BroadcastFm192 : orv::Mode::BroadcastFm96;
+    return orv::Mode::Usb;
+}
+
+// The modes that need a rate check it against the recording, in the mode buttons' table.
 Bilingual modeRateError(const std::string& mode, int rate) {
+    if (mode.empty() || orv::modeButton(modeFor(mode, rate)).allows(rate)) return {};
     const std::string r = std::to_string(rate);
-    if ((mode == "am" || mode == "fm") && rate != 44100 && rate != 48000)
+    if (mode == "am" || mode == "fm")
         return {mode + " needs a recording at 44100 or 48000 samples/s, and this one is at " + r,
                 mode + " demande un enregistrement à 44100 ou 48000 échantillons/s, et celui-ci est à " + r};
-    if (mode == "wfm" && rate != 96000 && rate != 192000)
+    if (mode == "wfm")
         return {"wfm needs a recording at 96000 or 192000 samples/s, and this one is at " + r,
                 "wfm demande un enregistrement à 96000 ou 192000 échantillons/s, et celui-ci est à " + r};
     return {};
@@ -157,14 +167,6 @@ public:
     bool start(const std::string&, bool, int) override { return false; }
 };
 
-// The mode button a --mode value names: broadcast FM by the capture rate.
-orv::Mode modeFor(const std::string& mode, int fee) {
-    if (mode == "lsb") return orv::Mode::Lsb;
-    if (mode == "am") return orv::Mode::Am;
-    if (mode == "fm") return orv::Mode::Fm;
-    if (mode == "wfm") return fee == 192000 ? orv::Mode::BroadcastFm192 : orv::Mode::BroadcastFm96;
-    return orv::Mode::Usb;
-}
 
 // The receive options act as their buttons would.
 void applyReceiveOptions(orv::Station& station, const orv::Options& options) {

@@ -54,20 +54,23 @@ bool OutputFile::prepare(const std::string& path, Bilingual& error) {
     return true;
 }
 
-bool OutputFile::commit(Bilingual& error) {
-    if (writePath_.empty() || direct_) return true;
+int syncAndRename(const std::string& from, const std::string& to) {
     int problem = 0;
-    const int fd = ::open(writePath_.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) problem = errno;
     if (fd >= 0) ::close(fd);
-    if (problem == 0 && ::rename(writePath_.c_str(), path_.c_str()) != 0) problem = errno;
-    if (problem != 0) {
-        error = failed("cannot complete", "impossible de terminer", path_, problem);
-        discard();
-        return false;
-    }
+    if (problem == 0 && ::rename(from.c_str(), to.c_str()) != 0) problem = errno;
+    if (problem != 0) ::unlink(from.c_str());
+    return problem;
+}
+
+bool OutputFile::commit(Bilingual& error) {
+    if (writePath_.empty() || direct_) return true;
+    const int problem = syncAndRename(writePath_, path_);
     writePath_.clear();
-    return true;
+    if (problem == 0) return true;
+    error = failed("cannot complete", "impossible de terminer", path_, problem);
+    return false;
 }
 
 void OutputFile::discard() {

@@ -60,6 +60,10 @@ private:
     int parts_ = 0;
 };
 
+// Flushes the written file `from` to disk and renames it over `to`, so `to` is either the
+// old file or the whole new one; on failure `from` is removed. 0, or the errno.
+int syncAndRename(const std::string& from, const std::string& to);
+
 // Whether two paths name the same file: the same file on disk (through links too), or,
 // for files not there yet, the same place.
 bool sameFile(const std::string& a, const std::string& b);

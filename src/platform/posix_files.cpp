@@ -1,5 +1,7 @@
 #include "platform/posix_files.hpp"
 
+#include "platform/output_file.hpp"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -89,12 +91,12 @@ std::string PosixFiles::reason(int code) const { return code ? std::strerror(cod
 
 int PosixFiles::closeWritten() {
     if (writeFd_ < 0) return EBADF;
-    int error = ::fsync(writeFd_) == 0 ? 0 : errno;
-    const int closed = closeFd(writeFd_);
-    if (error == 0) error = closed;
-    if (error == 0 && ::rename(tempPath_.c_str(), writePath_.c_str()) != 0) error = errno;
-    if (error != 0) ::unlink(tempPath_.c_str());
-    return error;
+    // A failed close can lose written bytes: the file is then not put in place.
+    if (const int closed = closeFd(writeFd_); closed != 0) {
+        ::unlink(tempPath_.c_str());
+        return closed;
+    }
+    return syncAndRename(tempPath_, writePath_);
 }
 
 void PosixFiles::discardWritten() {
