@@ -228,7 +228,9 @@ TEST_F(RunFiles, TheKernelLevelCanBeForcedAndAnUnknownOneIsRefused) {
         const bool has = simd::supported(*simd::levelNamed(level));
         EXPECT_EQ(batch("--rx-file " + path("in.wav"), std::string("ORVANDEL_KERNELS=") + level + " "), has ? 0 : 2)
             << level << ": " << err;
-        if (!has) EXPECT_NE(err.find("this processor cannot run the " + std::string(level) + " kernels"), std::string::npos);
+        if (!has) {
+            EXPECT_NE(err.find("this processor cannot run the " + std::string(level) + " kernels"), std::string::npos);
+        }
     }
     EXPECT_EQ(batch("--rx-file " + path("in.wav") + " --speaker-file " + path("out.wav"), "ORVANDEL_KERNELS=sse9 "), 2);
     EXPECT_NE(err.find("ORVANDEL_KERNELS is 'sse9'; it takes baseline, avx2 or avx512"), std::string::npos) << err;

@@ -92,7 +92,9 @@ TEST_F(TransmitRun, VoiceComesBackInEveryMode) {
             << err;
         const Audio iq = read(tx);
         ASSERT_EQ(iq.rate, c.rate);
-        if (c.wantedHz != 0) EXPECT_GT(iqDb(iq, c.wantedHz, 1) - iqDb(iq, c.oppositeHz, 1), 40);
+        if (c.wantedHz != 0) {
+            EXPECT_GT(iqDb(iq, c.wantedHz, 1) - iqDb(iq, c.oppositeHz, 1), 40);
+        }
         // The rate 192000 is received in broadcast FM only; the I/Q check is enough there.
         if (c.rate == 192000) continue;
         const std::string heard = path(std::string("heard_") + c.mode + ".wav");
