@@ -3,18 +3,55 @@
 #include <cstdint>
 #include <optional>
 
+#include "dsp/receive_chain.hpp"
 #include "monitors/monitors.hpp"
+#include "sound/wave_engine.hpp"
+#include "ui/clock.hpp"
+#include "ui/controls_model.hpp"
+#include "ui/message_window.hpp"
+#include "ui/processor_load.hpp"
+#include "ui/view.hpp"
 
 namespace orv {
 
-class Station;
+struct CycleFlags;
+
+// How the speaker queue meets the speaker's clock. A card's clock is followed: the queue
+// is held between 170 % and 250 % of a buffer and the output rate is regulated every 3 s.
+// A run on the virtual clock has no second clock to follow: every sample the receive
+// chain makes is played, at the nominal output rate, nothing dropped or inserted.
+enum class SpeakerPacing { FollowCard, EverySample };
+
+// What the monitors ask of the main cycle: stop the devices and reopen them on the next
+// tick with the sizes then in force.
+class CycleRestart {
+public:
+    virtual void restartDevices() = 0;
+
+protected:
+    ~CycleRestart() = default;
+};
 
 // The slow timers that keep the audio path in order: Timer2 (1.1 s: the capture watchdog
 // and the processor-load meter), Timer3 (3 s: the output-rate regulation and the drift of
-// the cards), the latency track bar and the CPU button.
+// the cards), the latency track bar and the CPU button. Built with the parts it uses.
 class MonitorController {
 public:
-    explicit MonitorController(Station& station) : st_(station) {}
+    struct Parts {
+        WaveEngine& engine;
+        ReceiveChain& receive;
+        ControlsModel& controls;
+        MessageWindow& messages;
+        CycleFlags& flags;
+        const SpeakerPacing& pacing;
+        CycleRestart& restart;
+        Clock& clock;
+        View& view;
+        ProcessorLoad& load;
+        const std::uint8_t& language;
+    };
+
+    explicit MonitorController(Parts parts) : p_(parts), runStartMs_(parts.clock.nowMs()) {}
 
     void timer2();
     void timer3();
@@ -22,6 +59,9 @@ public:
     void cpuMeterClick(bool down);     // CPUmetre
     // The regulation starts again: a new rate, receiver type, latency or transmission.
     void clearRegulation() { regulator_.clearHistory(); }
+    // Fe_regulee: the regulation may move the output rate eleven times as far.
+    bool feRegulated() const { return feRegulated_; }
+    void setFeRegulated(bool on) { feRegulated_ = on; }
 
     std::optional<double> driftPpm() const;
     // Speaker-queue corrections made, and those made after `sinceMs`.
@@ -36,11 +76,15 @@ public:
 
 private:
     void showDrift();
+    void correctQueue(std::int32_t samples);
+    std::string text(std::string_view english, std::string_view french) const;
 
-    Station& st_;
+    Parts p_;
+    std::int64_t runStartMs_;
     OutputRateRegulator regulator_;
     CaptureWatchdog watchdog_;
     LoadMeter load_;
+    bool feRegulated_ = false;
     bool cpuOn_ = false;
     bool cpuReady_ = false;
     int corrections_ = 0;

@@ -184,8 +184,12 @@ void SoundMenus::applyReceiverType() {
     restartWithNewFormat();
 }
 
+bool SoundMenus::feRegulated() const { return st_.monitorController_.feRegulated(); }
+
+void SoundMenus::setFeRegulated(bool down) { st_.monitorController_.setFeRegulated(down); }
+
 void SoundMenus::feRegulatedClick(bool down) {
-    feRegulated_ = down;
+    setFeRegulated(down);
     st_.controls_.setDown("Fe_regulee", down);
     if (!st_.flags_.processingRunning) return;
     st_.flags_.retuneOnOpen = false;

@@ -113,8 +113,9 @@ public:
     void applyReceiverType();
     void feRegulatedClick(bool down);
     void fesEqualsFeeClick(bool down);
-    bool feRegulated() const { return feRegulated_; }
-    void setFeRegulated(bool down) { feRegulated_ = down; }
+    // Fe_regulee, whose flag the regulation owns.
+    bool feRegulated() const;
+    void setFeRegulated(bool down);
 
     // The format trial and its readout, before the devices are sized.
     void testCardFormat();
@@ -132,7 +133,6 @@ private:
     void restartWithNewFormat();
 
     Station& st_;
-    bool feRegulated_ = false;
     std::string mixerCommand_;
 };
 

@@ -8,8 +8,7 @@ Station::Station(StationPorts ports)
       store_(ports.files, ports.view),
       messages_(ports.view, store_.languageByte()),
       engine_(ports.wave, ports.clock, messages_, controls_),
-      serialPtt_(ports.serial ? *ports.serial : noSerialPorts_),
-      runStartMs_(ports.clock.nowMs()) {
+      serialPtt_(ports.serial ? *ports.serial : noSerialPorts_) {
     syncRates();
 }
 
@@ -66,6 +65,11 @@ void Station::resetReceiveState() {
     flags_.devicesOpened = false;
     flags_.openingDevices = false;
     mix_.phase = 0;
+}
+
+void Station::restartDevices() {
+    stopAllSound();
+    resetReceiveState();
 }
 
 void Station::restartReceive() {

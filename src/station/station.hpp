@@ -23,6 +23,7 @@
 #include "station/sound_menus.hpp"
 #include "station/transmit_controls.hpp"
 #include "station/correction_windows.hpp"
+#include "station/cycle_flags.hpp"
 #include "transmit/calibration_tone.hpp"
 #include "transmit/ptt.hpp"
 #include "transmit/serial_ptt.hpp"
@@ -51,35 +52,11 @@ struct StationPorts {
     SerialApi* serial = nullptr;  // none: no serial port is ever touched
 };
 
-// What belongs to the whole cycle rather than to one subsystem.
-struct CycleFlags {
-    bool startRequested = false;
-    bool formatChecked = false;
-    bool openingDevices = false;
-    bool devicesOpened = false;
-    bool processingRunning = false;
-    bool blockBusy = false;
-    bool txInProgress = false;
-    bool txChainReady = false;
-    bool testToneActive = false;  // the TX test tone is generated straight into the buffers
-    bool receiveActive = true;
-    bool linkClientConnected = false;
-    bool linkTxEndRequested = false;
-    bool txEndPadded = false;
-    bool localTransmission = false;  // voice or tune: the serial PTT is keyed
-    bool retuneOnOpen = true;
-};
-
-// How the speaker queue meets the speaker's clock. A card's clock is followed: the queue
-// is held between 170 % and 250 % of a buffer and the output rate is regulated every 3 s.
-// A run on the virtual clock has no second clock to follow: every sample the receive
-// chain makes is played, at the nominal output rate, nothing dropped or inserted.
-enum class SpeakerPacing { FollowCard, EverySample };
 
 // The radio, composed: one object per subsystem, the ports, the main cycle and its flags,
 // and the controllers that hold the window's handlers. Run from one thread by the timers
 // and the window. No globals: tests build as many stations as they like.
-class Station {
+class Station : private CycleRestart {
 public:
     explicit Station(StationPorts ports);
     Station(const Station&) = delete;
@@ -147,7 +124,6 @@ private:
     friend class FrequencyWindow;
     friend class LinkController;
     friend class LanguageController;
-    friend class MonitorController;
     friend class TransmitControls;
     friend class SerialPttController;
     friend class CorrectionWindows;
@@ -174,6 +150,7 @@ private:
     void stopAllSound();
     void resetReceiveState();
     void restartReceive();  // both, when processing runs
+    void restartDevices() override;  // both, whatever runs
     // A transmission: the controls it locks, the TX card opened, and the return to receive.
     void lockControlsForTx();
     void unlockControlsAfterTx();
@@ -224,7 +201,6 @@ private:
     WaterfallCanvas* canvas_ = nullptr;
     double globalLevel_ = 0;  // the whole band's level, from the spectrum display
     double levelRatio_ = 0;
-    std::int64_t runStartMs_ = 0;
 
     SoundMenus soundMenus_{*this};
     ReceiverControls receiver_{*this};
@@ -232,7 +208,8 @@ private:
     FrequencyWindow frequencyWindow_{*this};
     LinkController linkController_{*this};
     LanguageController languageController_{*this};
-    MonitorController monitorController_{*this};
+    MonitorController monitorController_{{engine_, receive_, controls_, messages_, flags_, speakerPacing_, *this,
+                                          ports_.clock, ports_.view, ports_.load, store_.languageByte()}};
     TransmitControls transmitControls_{*this};
     SerialPttController serialPttController_{*this};
     CorrectionWindows correctionWindows_{*this};

@@ -7,6 +7,81 @@
 namespace orv::test {
 namespace {
 
+// The monitors built with their own parts, without a station.
+struct MonitorParts : CycleRestart {
+    ScriptedWaveApi wave;
+    VirtualClock clock;
+    RecordingView view;
+    ControlsModel controls;
+    std::uint8_t language = kEnglish;
+    MessageWindow messages{view, language};
+    WaveEngine engine{wave, clock, messages, controls};
+    MixOscillator mix;
+    ReceiveChain receive{mix};
+    CycleFlags flags;
+    SpeakerPacing pacing = SpeakerPacing::FollowCard;
+    FakeLoad load;
+    int restarts = 0;
+    MonitorController monitors{{engine, receive, controls, messages, flags, pacing, *this, clock, view, load, language}};
+
+    void restartDevices() override { ++restarts; }
+    void receiving() {
+        flags.processingRunning = true;
+        flags.formatChecked = true;
+    }
+};
+
+TEST(MonitorsAlone, TheWatchdogRestartsTheDevicesOnlyWhenCaptureStalledWhileReceiving) {
+    struct Case {
+        const char* name;
+        void (*set)(CycleFlags&);
+        bool restarts;
+    };
+    const Case kCases[] = {
+        {"receiving", [](CycleFlags&) {}, true},
+        {"transmitting", [](CycleFlags& f) { f.txInProgress = true; }, false},
+        {"a block in work", [](CycleFlags& f) { f.blockBusy = true; }, false},
+        {"stopped", [](CycleFlags& f) { f.processingRunning = false; }, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        MonitorParts p;
+        p.controls.setVisible("detecte_PC_pb_RX", false);  // as start-up leaves it
+        p.receiving();
+        c.set(p.flags);
+        p.monitors.timer2();  // the first look sees the count move from its start
+        p.monitors.timer2();  // nothing completed since
+        EXPECT_EQ(p.restarts, c.restarts ? 1 : 0);
+        EXPECT_EQ(p.monitors.captureRestarts(), c.restarts ? 1 : 0);
+        EXPECT_EQ(p.controls.get("detecte_PC_pb_RX").visible, c.restarts);
+        EXPECT_EQ(p.view.messages.size(), c.restarts ? 1u : 0u);
+    }
+}
+
+TEST(MonitorsAlone, ALatencyChangeRestartsOnlyARunningReceiver) {
+    for (const bool running : {false, true}) {
+        MonitorParts p;
+        if (running) p.receiving();
+        p.monitors.latencyChange(12);
+        EXPECT_EQ(p.engine.sizes().latencySetting, 12);
+        EXPECT_EQ(p.controls.get("TEMPS_DE_LATENCE").position, 12);
+        EXPECT_EQ(p.restarts, running ? 1 : 0);
+        EXPECT_EQ(p.flags.retuneOnOpen, !running);
+    }
+}
+
+TEST(MonitorsAlone, TheProcessorLoadIsShownInTheLanguageItIsAsked) {
+    MonitorParts p;
+    p.load.readings = {0, 40, 60};
+    p.monitors.cpuMeterClick(true);
+    p.monitors.timer2();
+    EXPECT_EQ(p.controls.get("Label_CPU").text, "CPU: 20 %");
+    p.monitors.timer2();
+    EXPECT_EQ(p.controls.get("Label_CPU").text, "CPU: 50 %");
+    p.monitors.cpuMeterClick(false);
+    EXPECT_EQ(p.controls.get("Label_CPU").text, "");
+}
+
 TEST(Monitors, AStalledCaptureIsToldOncePerFiringAndTheDevicesReopen) {
     StationFixture f;
     f.startReceiving();
