@@ -110,6 +110,11 @@ std::string CorrectionWindows::readout(const char* what, int value) {
 bool CorrectionWindows::rxOpen() const { return st_.receive_.config().correctionWindowOpen; }
 bool CorrectionWindows::txOpen() const { return st_.controls_.get(kTxWindow).visible; }
 
+void CorrectionWindows::applyCaptions() {
+    if (rxOpen()) applyTexts(true);
+    if (txOpen()) applyTexts(false);
+}
+
 void CorrectionWindows::applyTexts(bool receive) {
     const WindowNames& n = names(receive);
     const std::string prefix = std::string(n.window) + ".";

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "station/language_controller.hpp"
+
 namespace orv {
 
 class Station;
@@ -11,7 +13,7 @@ class Station;
 // ones while the station sends a 1500 Hz tone and keys the PTT. Their controls are named
 // "TForm3." or "TForm4." and the form's name, so the two windows' alike buttons stay
 // apart; a slider acts at once.
-class CorrectionWindows {
+class CorrectionWindows : public LanguageFollower {
 public:
     explicit CorrectionWindows(Station& station) : st_(station) {}
 
@@ -38,6 +40,8 @@ public:
     static std::string readout(const char* what, int value);
     // A window's texts in the language of the moment.
     void applyTexts(bool receive);
+    // An open window follows a change of language.
+    void applyCaptions() override;
 
     static constexpr const char* kRxWindow = "TForm3";
     static constexpr const char* kTxWindow = "TForm4";

@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "station/language_controller.hpp"
+
 namespace orv {
 
 class Station;
 
 // The serial PTT's menus and texts: the output port that keys the transmitter, the input
 // port whose switch starts and ends voice, what opening them gave in Label_full_duplex.
-class SerialPttController {
+class SerialPttController : public LanguageFollower {
 public:
     explicit SerialPttController(Station& station) : st_(station) {}
 
@@ -25,7 +27,7 @@ public:
     void buildOutputMenu();
     void buildInputMenu();
     // Both menus' captions in the language of the moment.
-    void applyCaptions();
+    void applyCaptions() override;
 
     void keyOn();
     void keyOff();

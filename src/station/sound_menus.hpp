@@ -9,6 +9,8 @@
 #include "sound/cards.hpp"
 #include "sound/wave_api.hpp"
 
+#include "station/language_controller.hpp"
+
 namespace orv {
 
 class Station;
@@ -96,7 +98,7 @@ inline constexpr MixerButton kMixerButtons[] = {
 
 // The sound-card, sampling-rate and receiver-type menus, the two rate buttons, the
 // format trial before each receive open and the mixer buttons.
-class SoundMenus {
+class SoundMenus : public LanguageFollower {
 public:
     explicit SoundMenus(Station& station) : st_(station) {}
 
@@ -104,7 +106,7 @@ public:
     // card at all (it has said so).
     bool enumerateCards();
     // The menus' captions in the current language, with nothing else changed.
-    void applyCaptions();
+    void applyCaptions() override;
     void cardItemClick(std::string_view item);  // any of the 68 card items
     void applyCard(CardRole role);
     void rateItemClick(std::string_view item);  // Fe_192000 … Fe_11025

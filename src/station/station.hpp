@@ -123,7 +123,6 @@ private:
     friend class SettingsController;
     friend class FrequencyWindow;
     friend class LinkController;
-    friend class LanguageController;
     friend class TransmitControls;
     friend class SerialPttController;
     friend class CorrectionWindows;
@@ -207,12 +206,13 @@ private:
     SettingsController settingsController_{*this};
     FrequencyWindow frequencyWindow_{*this};
     LinkController linkController_{*this};
-    LanguageController languageController_{*this};
     MonitorController monitorController_{{engine_, receive_, controls_, messages_, flags_, speakerPacing_, *this,
                                           ports_.clock, ports_.view, ports_.load, store_.languageByte()}};
     TransmitControls transmitControls_{*this};
     SerialPttController serialPttController_{*this};
     CorrectionWindows correctionWindows_{*this};
+    LanguageController languageController_{controls_, store_, ports_.view,
+                                           {&soundMenus_, &serialPttController_, &correctionWindows_}};
 };
 
 // The station's timers, in the order a virtual clock fires those due at the same tick:

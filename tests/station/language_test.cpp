@@ -13,6 +13,40 @@ struct Telling {
     const char* french;
 };
 
+// The language controller built with its own parts: the controls, the settings store,
+// the view and whatever follows the language.
+struct CountingFollower final : LanguageFollower {
+    int applied = 0;
+    void applyCaptions() override { ++applied; }
+};
+
+TEST(LanguageAlone, AChoiceIsAppliedToTheTableAndTheFollowersAndSaved) {
+    MemoryFiles files;
+    RecordingView view;
+    ControlsModel controls;
+    SettingsStore store(files, view);
+    CountingFollower menus, windows;
+    LanguageController languages(controls, store, view, {&menus, &windows});
+    languages.frenchClick();
+    EXPECT_EQ(controls.get("Form1").caption, "Orvandel : émetteur-récepteur SdR");
+    EXPECT_EQ(controls.get("Connection").caption, "Ouverture lien");
+    EXPECT_EQ(controls.get("FM_Commercial_96").caption, "Radio FM (96 KHz)");
+    EXPECT_EQ(controls.get("Bande_4000").hint, controls.get("Bande_3300").hint);
+    EXPECT_TRUE(controls.get("Francais1").down);
+    EXPECT_FALSE(controls.get("English1").down);
+    EXPECT_EQ(menus.applied, 1);
+    EXPECT_EQ(windows.applied, 1);
+    EXPECT_EQ(files.contents.at(files.pathOf(kConfigFileName))[config::kLanguage], kFrench);
+    languages.helpClick();
+    languages.englishClick();
+    languages.helpClick();
+    ASSERT_EQ(view.help.size(), 2u);
+    EXPECT_EQ(view.help[0].first, "AIDE_ORV.CHM");
+    EXPECT_EQ(view.help[1].first, "HELP_ORV.CHM");
+    EXPECT_EQ(controls.get("Connection").caption, "Link opening");
+    EXPECT_EQ(menus.applied, 2);
+}
+
 TEST(Language, TheCaptionTableAndItsSpecialRowsFollowTheLanguage) {
     constexpr Telling kRows[] = {
         {"Connection", false, "Link opening", "Ouverture lien"},
