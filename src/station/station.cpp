@@ -73,9 +73,7 @@ void Station::restartDevices() {
 }
 
 void Station::restartReceive() {
-    if (!flags_.processingRunning) return;
-    stopAllSound();
-    resetReceiveState();
+    if (flags_.processingRunning) restartDevices();
 }
 
 void Station::formClose() {
@@ -85,6 +83,5 @@ void Station::formClose() {
     settingsController_.saveAllSettings();
     serialPtt_.closeAll();
 }
-
 
 }  // namespace orv

@@ -52,7 +52,6 @@ struct StationPorts {
     SerialApi* serial = nullptr;  // none: no serial port is ever touched
 };
 
-
 // The radio, composed: one object per subsystem, the ports, the main cycle and its flags,
 // and the controllers that hold the window's handlers. Run from one thread by the timers
 // and the window. No globals: tests build as many stations as they like.
