@@ -4,12 +4,32 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <utility>
 
+#include "dsp/rates.hpp"
 #include "settings/config_record.hpp"
 #include "support/program_run.hpp"
 
 namespace orv::test {
 namespace {
+
+// Every capture rate, and broadcast FM at its two: the runs whose regulation must leave
+// the output rate where it is when the clocks agree.
+constexpr std::pair<int, const char*> kEveryRateAndMode[] = {{11025, "usb"}, {12000, "usb"},  {44100, "usb"},
+                                                             {48000, "usb"}, {96000, "usb"},  {96000, "wfm"},
+                                                             {192000, "usb"}, {192000, "wfm"}};
+
+// The end-of-run regulation line says no correction and no restart were made, and an
+// output rate within `steps` of the nominal one for `rate`.
+void expectRegulationAtRest(const std::string& said, int rate, int steps) {
+    EXPECT_NE(said.find("Rate regulation: 0 speaker-queue corrections"), std::string::npos) << said;
+    EXPECT_NE(said.find(" 0 capture restarts"), std::string::npos) << said;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(said, m, std::regex(R"(output rate adapted / nominal (\d+) / (\d+))"))) << said;
+    const int nominal = nominalOutputRate(rate, false);
+    EXPECT_EQ(std::stoi(m[2]), nominal) << said;
+    EXPECT_LE(std::abs(std::stoi(m[1]) - nominal), steps) << said;
+}
 
 class BatchRun : public ProgramRun {
 protected:
@@ -117,10 +137,8 @@ TEST_F(BatchRun, ARealTimeRunOfARecordingTakesItsDuration) {
 // measured fill a little; the ten-minute runs below, on the virtual clock, hold it
 // exactly).
 TEST_F(BatchRun, InRealTimeWithClocksThatAgreeTheOutputRateStaysNominal) {
-    const std::pair<int, const char*> kCases[] = {{11025, "usb"}, {12000, "usb"},  {44100, "usb"},  {48000, "usb"},
-                                                  {96000, "usb"}, {96000, "wfm"},  {192000, "usb"}, {192000, "wfm"}};
     std::string together;
-    for (const auto& [rate, mode] : kCases) {
+    for (const auto& [rate, mode] : kEveryRateAndMode) {
         const std::string name = std::to_string(rate) + mode;
         writeRecording(path(name + ".wav"), rate, 2, 20.0);
         together += std::string(ORVANDEL_EXE) + " --dir " + path("settings-" + name) + " --headless --rx-file " +
@@ -128,18 +146,11 @@ TEST_F(BatchRun, InRealTimeWithClocksThatAgreeTheOutputRateStaysNominal) {
                     " --speaker-ppm 0 2>" + path(name + ".err") + " & ";
     }
     ASSERT_EQ(std::system(("(" + together + "wait)").c_str()), 0);
-    for (const auto& [rate, mode] : kCases) {
+    for (const auto& [rate, mode] : kEveryRateAndMode) {
         const std::string name = std::to_string(rate) + mode;
         SCOPED_TRACE(name);
         std::ifstream in(path(name + ".err"));
-        const std::string said{std::istreambuf_iterator<char>(in), {}};
-        const int nominal = rate >= 96000 ? 24000 : (rate % 11025 == 0 ? 11025 : 12000);
-        EXPECT_NE(said.find("Rate regulation: 0 speaker-queue corrections"), std::string::npos) << said;
-        EXPECT_NE(said.find(" 0 capture restarts"), std::string::npos) << said;
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(said, m, std::regex(R"(output rate adapted / nominal (\d+) / (\d+))"))) << said;
-        EXPECT_EQ(std::stoi(m[2]), nominal) << said;
-        EXPECT_LE(std::abs(std::stoi(m[1]) - nominal), 1) << said;
+        expectRegulationAtRest({std::istreambuf_iterator<char>(in), {}}, rate, 1);
     }
 }
 
@@ -248,20 +259,14 @@ protected:
 // broadcast FM the output rate stays nominal and the queue is never corrected, wherever
 // the rate's block sizes let it settle.
 TEST_F(ClockDriftRun, WithClocksThatAgreeTheOutputRateStaysNominalAtEveryRate) {
-    const std::pair<std::uint32_t, const char*> kCases[] = {{11025, "usb"}, {12000, "usb"},  {44100, "usb"},
-                                                            {48000, "usb"}, {96000, "usb"},  {96000, "wfm"},
-                                                            {192000, "usb"}, {192000, "wfm"}};
-    for (const auto& [rate, mode] : kCases) {
+    for (const auto& [rate, mode] : kEveryRateAndMode) {
         SCOPED_TRACE(std::to_string(rate) + " " + mode);
         fs::remove_all(path("settings"));
         ASSERT_EQ(run("--headless --batch --rx-file /dev/stdin --mode " + std::string(mode) + " --speaker-ppm 0",
-                      tenMinutesOfBand(rate)),
+                      tenMinutesOfBand(static_cast<std::uint32_t>(rate))),
                   0)
             << err;
-        const std::string nominal = rate >= 96000 ? "24000" : (rate % 11025 == 0 ? "11025" : "12000");
-        EXPECT_NE(err.find("Rate regulation: 0 speaker-queue corrections"), std::string::npos) << err;
-        EXPECT_NE(err.find(" 0 capture restarts"), std::string::npos) << err;
-        EXPECT_NE(err.find("output rate adapted / nominal " + nominal + " / " + nominal), std::string::npos) << err;
+        expectRegulationAtRest(err, rate, 0);
     }
 }
 
