@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "station/station.hpp"
+#include "station/transmission.hpp"
 
 namespace orv {
 
@@ -107,8 +107,8 @@ std::string CorrectionWindows::readout(const char* what, int value) {
     return std::string(what) + number + " %";
 }
 
-bool CorrectionWindows::rxOpen() const { return st_.receive_.config().correctionWindowOpen; }
-bool CorrectionWindows::txOpen() const { return st_.controls_.get(kTxWindow).visible; }
+bool CorrectionWindows::rxOpen() const { return p_.receive.config().correctionWindowOpen; }
+bool CorrectionWindows::txOpen() const { return p_.controls.get(kTxWindow).visible; }
 
 void CorrectionWindows::applyCaptions() {
     if (rxOpen()) applyTexts(true);
@@ -120,120 +120,120 @@ void CorrectionWindows::applyTexts(bool receive) {
     const std::string prefix = std::string(n.window) + ".";
     for (const WindowText& t : kWindowTexts) {
         if (!(t.which & (receive ? kRx : kTx))) continue;
-        const std::string text = st_.text(t.english, t.french);
-        if (*t.label == '\0') st_.controls_.setCaption(n.window, text);
-        else st_.controls_.setText(prefix + t.label, text);
+        const std::string text = p_.language.text(t.english, t.french);
+        if (*t.label == '\0') p_.controls.setCaption(n.window, text);
+        else p_.controls.setText(prefix + t.label, text);
     }
-    st_.controls_.setCaption(prefix + "Correction_OK", "Correction OK");
-    st_.controls_.setCaption(n.reset, st_.text("Reset to 0", "Remise à 0"));
-    st_.controls_.setCaption(prefix + "Annule", st_.text("Cancel", "Annule"));
+    p_.controls.setCaption(prefix + "Correction_OK", "Correction OK");
+    p_.controls.setCaption(n.reset, p_.language.text("Reset to 0", "Remise à 0"));
+    p_.controls.setCaption(prefix + "Annule", p_.language.text("Cancel", "Annule"));
 }
 
 void CorrectionWindows::showValues(bool receive) {
     const WindowNames& n = names(receive);
     const std::int32_t amplitude =
-        receive ? st_.receive_.config().amplitudeCorrection : st_.transmit_.options().amplitudeCorrection;
-    const std::int32_t phase = receive ? st_.receive_.config().phaseCorrection : st_.transmit_.options().phaseCorrection;
-    st_.controls_.setRange(n.amplitude, -100, 100);
-    st_.controls_.setRange(n.phase, -100, 100);
-    st_.controls_.setPosition(n.amplitude, amplitude);
-    st_.controls_.setPosition(n.phase, phase);
-    st_.controls_.setText(n.amplitudeLabel, readout("Amplitude: ", amplitude));
-    st_.controls_.setText(n.phaseLabel, readout("Phase: ", phase));
+        receive ? p_.receive.config().amplitudeCorrection : p_.transmit.options().amplitudeCorrection;
+    const std::int32_t phase = receive ? p_.receive.config().phaseCorrection : p_.transmit.options().phaseCorrection;
+    p_.controls.setRange(n.amplitude, -100, 100);
+    p_.controls.setRange(n.phase, -100, 100);
+    p_.controls.setPosition(n.amplitude, amplitude);
+    p_.controls.setPosition(n.phase, phase);
+    p_.controls.setText(n.amplitudeLabel, readout("Amplitude: ", amplitude));
+    p_.controls.setText(n.phaseLabel, readout("Phase: ", phase));
 }
 
 void CorrectionWindows::activate(bool receive) {
     std::int32_t* backup = receive ? rxBackup_ : txBackup_;
     if (receive) {
-        backup[0] = st_.receive_.config().amplitudeCorrection;
-        backup[1] = st_.receive_.config().phaseCorrection;
+        backup[0] = p_.receive.config().amplitudeCorrection;
+        backup[1] = p_.receive.config().phaseCorrection;
     } else {
-        backup[0] = st_.transmit_.options().amplitudeCorrection;
-        backup[1] = st_.transmit_.options().phaseCorrection;
+        backup[0] = p_.transmit.options().amplitudeCorrection;
+        backup[1] = p_.transmit.options().phaseCorrection;
     }
     showValues(receive);
     applyTexts(receive);
     // The receive chain holds its input gain while its balance is trimmed.
-    if (receive) st_.receive_.setCorrectionWindowOpen(true);
-    st_.controls_.setVisible(names(receive).window, true);
+    if (receive) p_.receive.setCorrectionWindowOpen(true);
+    p_.controls.setVisible(names(receive).window, true);
 }
 
 void CorrectionWindows::rxButtonClick(bool down) {
-    if (st_.controls_.get("Connection").down || st_.flags_.linkClientConnected || txOpen()) {
-        st_.controls_.setDown(kRxNames.button, false);
+    if (p_.controls.get("Connection").down || p_.flags.linkClientConnected || txOpen()) {
+        p_.controls.setDown(kRxNames.button, false);
         return;
     }
     if (rxOpen()) return;
-    st_.controls_.setDown(kRxNames.button, down);
+    p_.controls.setDown(kRxNames.button, down);
     if (!down) return;
-    st_.controls_.setEnabled("TX_3000_Hz", false);
+    p_.controls.setEnabled("TX_3000_Hz", false);
     activate(true);
 }
 
 void CorrectionWindows::rxAmplitudeChange(int position) {
-    st_.receive_.setCorrections(position, st_.receive_.config().phaseCorrection);
+    p_.receive.setCorrections(position, p_.receive.config().phaseCorrection);
     showValues(true);
 }
 
 void CorrectionWindows::rxPhaseChange(int position) {
-    st_.receive_.setCorrections(st_.receive_.config().amplitudeCorrection, position);
+    p_.receive.setCorrections(p_.receive.config().amplitudeCorrection, position);
     showValues(true);
 }
 
 void CorrectionWindows::closeRx() {
-    st_.controls_.setDown(kRxNames.button, false);
-    st_.controls_.setEnabled("TX_3000_Hz", true);
-    st_.receive_.setCorrectionWindowOpen(false);
-    st_.controls_.setVisible(kRxWindow, false);
+    p_.controls.setDown(kRxNames.button, false);
+    p_.controls.setEnabled("TX_3000_Hz", true);
+    p_.receive.setCorrectionWindowOpen(false);
+    p_.controls.setVisible(kRxWindow, false);
 }
 
 void CorrectionWindows::rxOk() { closeRx(); }
 
 void CorrectionWindows::rxReset() {
-    st_.receive_.setCorrections(0, 0);
+    p_.receive.setCorrections(0, 0);
     showValues(true);
 }
 
 void CorrectionWindows::rxCancel() {
-    st_.receive_.setCorrections(rxBackup_[0], rxBackup_[1]);
+    p_.receive.setCorrections(rxBackup_[0], rxBackup_[1]);
     closeRx();
 }
 
 void CorrectionWindows::txButtonClick(bool down) {
-    if (st_.controls_.get("Connection").down || st_.flags_.linkClientConnected || rxOpen() ||
-        (down && (st_.flags_.txInProgress || st_.flags_.testToneActive))) {
-        st_.controls_.setDown(kTxNames.button, txOpen());
+    if (p_.controls.get("Connection").down || p_.flags.linkClientConnected || rxOpen() ||
+        (down && (p_.flags.txInProgress || p_.flags.testToneActive))) {
+        p_.controls.setDown(kTxNames.button, txOpen());
         return;
     }
     if (txOpen()) return;
-    st_.controls_.setDown(kTxNames.button, down);
+    p_.controls.setDown(kTxNames.button, down);
     if (!down) return;
-    const TransmitChain::Options& options = st_.transmit_.options();
-    if (!st_.startCalibrationTone(1500, options.amplitudeCorrection, options.phaseCorrection)) {
-        st_.controls_.setDown(kTxNames.button, false);
+    const TransmitChain::Options& options = p_.transmit.options();
+    if (!p_.transmission.startCalibrationTone(1500, options.amplitudeCorrection, options.phaseCorrection)) {
+        p_.controls.setDown(kTxNames.button, false);
         return;
     }
     for (const char* name : {"Correction_phase_amplitude_RX", "Connection", "TX_3000_Hz"})
-        st_.controls_.setEnabled(name, false);
+        p_.controls.setEnabled(name, false);
     activate(false);
 }
 
 void CorrectionWindows::setTxCorrections(std::int32_t amplitude, std::int32_t phase) {
-    TransmitChain::Options& options = st_.transmit_.options();
+    TransmitChain::Options& options = p_.transmit.options();
     options.amplitudeCorrection = amplitude;
     options.phaseCorrection = phase;
     // The tone follows while the window is open: the user hears the change at once.
-    st_.tone_.amplitudeCorrection = amplitude;
-    st_.tone_.phaseCorrection = phase;
+    p_.tone.amplitudeCorrection = amplitude;
+    p_.tone.phaseCorrection = phase;
     showValues(false);
 }
 
 void CorrectionWindows::txAmplitudeChange(int position) {
-    setTxCorrections(position, st_.transmit_.options().phaseCorrection);
+    setTxCorrections(position, p_.transmit.options().phaseCorrection);
 }
 
 void CorrectionWindows::txPhaseChange(int position) {
-    setTxCorrections(st_.transmit_.options().amplitudeCorrection, position);
+    setTxCorrections(p_.transmit.options().amplitudeCorrection, position);
 }
 
 void CorrectionWindows::txReset() { setTxCorrections(0, 0); }
@@ -246,13 +246,13 @@ void CorrectionWindows::txCancel() {
 }
 
 void CorrectionWindows::endTxCalibration() {
-    st_.controls_.setDown(kTxNames.button, false);
-    st_.controls_.setEnabled("Connection", true);
-    st_.controls_.setEnabled("TX_3000_Hz", true);
-    if (st_.flags_.testToneActive) st_.endCalibrationTone();
-    st_.controls_.setEnabled("Correction_phase_amplitude_RX", st_.receiverIsSdr());
-    st_.controls_.setVisible(kTxWindow, false);
-    st_.pttKeyOff();
+    p_.controls.setDown(kTxNames.button, false);
+    p_.controls.setEnabled("Connection", true);
+    p_.controls.setEnabled("TX_3000_Hz", true);
+    if (p_.flags.testToneActive) p_.transmission.endCalibrationTone();
+    p_.controls.setEnabled("Correction_phase_amplitude_RX", p_.receive.config().receiverIsSdR);
+    p_.controls.setVisible(kTxWindow, false);
+    p_.transmission.keyOff();
 }
 
 }  // namespace orv

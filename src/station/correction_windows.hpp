@@ -3,11 +3,17 @@
 #include <cstdint>
 #include <string>
 
+#include "dsp/receive_chain.hpp"
+#include "station/cycle_flags.hpp"
 #include "station/language_controller.hpp"
+#include "transmit/calibration_tone.hpp"
+#include "transmit/transmit_chain.hpp"
+#include "ui/controls_model.hpp"
+#include "ui/lang_text.hpp"
 
 namespace orv {
 
-class Station;
+class Transmission;
 
 // The two I/Q balance windows: TForm3 trims the receive corrections, TForm4 the transmit
 // ones while the station sends a 1500 Hz tone and keys the PTT. Their controls are named
@@ -15,7 +21,17 @@ class Station;
 // apart; a slider acts at once.
 class CorrectionWindows : public LanguageFollower {
 public:
-    explicit CorrectionWindows(Station& station) : st_(station) {}
+    struct Parts {
+        ControlsModel& controls;
+        ReceiveChain& receive;
+        TransmitChain& transmit;
+        CalibrationTone& tone;
+        const CycleFlags& flags;
+        Transmission& transmission;
+        Language language;
+    };
+
+    explicit CorrectionWindows(Parts parts) : p_(parts) {}
 
     void rxButtonClick(bool down);  // Correction_phase_amplitude_RX
     void txButtonClick(bool down);  // Correction_phase_amplitude_TX
@@ -52,7 +68,7 @@ private:
     void closeRx();
     void setTxCorrections(std::int32_t amplitude, std::int32_t phase);
 
-    Station& st_;
+    Parts p_;
     std::int32_t rxBackup_[2] = {0, 0};
     std::int32_t txBackup_[2] = {0, 0};
 };

@@ -2,6 +2,12 @@
 
 namespace orv {
 
+// How the speaker queue meets the speaker's clock. A card's clock is followed: the queue
+// is held between 170 % and 250 % of a buffer and the output rate is regulated every 3 s.
+// A run on the virtual clock has no second clock to follow: every sample the receive
+// chain makes is played, at the nominal output rate, nothing dropped or inserted.
+enum class SpeakerPacing { FollowCard, EverySample };
+
 // What belongs to the whole cycle rather than to one subsystem.
 struct CycleFlags {
     bool startRequested = false;

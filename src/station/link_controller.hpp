@@ -4,19 +4,50 @@
 #include <span>
 #include <string>
 
+#include "display/tuning.hpp"
 #include "link/link_protocol.hpp"
+#include "link/link_session.hpp"
+#include "settings/settings_store.hpp"
+#include "sound/wave_engine.hpp"
+#include "station/cycle_flags.hpp"
+#include "station/station_cycle.hpp"
+#include "transmit/transmit_chain.hpp"
+#include "ui/clock.hpp"
+#include "ui/controls_model.hpp"
 #include "ui/lang_text.hpp"
+#include "ui/link_socket.hpp"
+#include "ui/view.hpp"
 
 namespace orv {
 
-class Station;
+class ReceiverControls;
+class SoundMenus;
+class Transmission;
 
 // The link with the decoding program: the Connection and Disconnection buttons, the
 // events of the server socket, the 200 ms backlog report (Timer4), the receive audio to
 // the client and the client's transmissions. Every event is logged in Memo_Log.
 class LinkController : private LinkParser::Handler {
 public:
-    explicit LinkController(Station& station) : st_(station) {}
+    struct Parts {
+        LinkSession& session;
+        LinkSocket& socket;
+        Clock& clock;
+        View& view;
+        ControlsModel& controls;
+        const SettingsStore& store;
+        const WaveEngine& engine;
+        TransmitChain& transmit;
+        const Tuning& tuning;
+        CycleFlags& flags;
+        SoundMenus& soundMenus;
+        ReceiverControls& receiver;
+        Transmission& transmission;
+        StationCycle& cycle;
+        Language language;
+    };
+
+    explicit LinkController(Parts parts) : p_(parts) {}
 
     void connectionClick();     // opens the link
     void disconnectionClick();  // closes it
@@ -58,7 +89,7 @@ private:
     void send(std::span<const std::uint8_t> bytes);
     void setRateItemsEnabled(bool enabled);
 
-    Station& st_;
+    Parts p_;
     bool sendDropSaid_ = false;
 };
 

@@ -15,182 +15,186 @@ void Station::mainCycle() {
     pttInputStep();
 
     const bool receiving =
-        !flags_.txInProgress && flags_.processingRunning && flags_.formatChecked && !flags_.testToneActive;
-    if (receiving && !flags_.blockBusy) {
-        if (!engine_.anyCaptureCopying()) engine_.pollCapture();
+        !s_.flags.txInProgress && s_.flags.processingRunning && s_.flags.formatChecked && !s_.flags.testToneActive;
+    if (receiving && !s_.flags.blockBusy) {
+        if (!s_.engine.anyCaptureCopying()) s_.engine.pollCapture();
         for (const int k : {1, 2})
-            if (engine_.captureSlot(k).ready) processCapturedBuffer(k);
+            if (s_.engine.captureSlot(k).ready) processCapturedBuffer(k);
     }
-    if (receiving && !engine_.anyOutputFilling()) engine_.feedPlayback(flags_.testToneActive);
-    if (flags_.txInProgress) transmitStep();
-    if (flags_.testToneActive && !engine_.anyOutputFilling()) engine_.feedPlayback(flags_.testToneActive);
+    if (receiving && !s_.engine.anyOutputFilling()) s_.engine.feedPlayback(s_.flags.testToneActive);
+    if (s_.flags.txInProgress) transmitStep();
+    if (s_.flags.testToneActive && !s_.engine.anyOutputFilling()) s_.engine.feedPlayback(s_.flags.testToneActive);
 }
 
 bool Station::pttReleaseStep() {
-    if (!ptt_.releaseDue(ports_.clock.nowMs(), engine_.sizes().latencySetting)) return false;
-    ptt_.releaseWaiting = false;
-    stopVoiceTransmit();
+    if (!s_.ptt.releaseDue(s_.ports.clock.nowMs(), s_.engine.sizes().latencySetting)) return false;
+    s_.ptt.releaseWaiting = false;
+    transmission_.stopVoice();
     return true;
 }
 
 bool Station::deviceOpenStep() {
     // The calibration tone holds the TX card until it ends, as a transmission does.
-    if (flags_.txInProgress || flags_.testToneActive || !flags_.startRequested || flags_.devicesOpened ||
-        flags_.openingDevices)
+    if (s_.flags.txInProgress || s_.flags.testToneActive || !s_.flags.startRequested || s_.flags.devicesOpened ||
+        s_.flags.openingDevices)
         return false;
-    flags_.openingDevices = true;
+    s_.flags.openingDevices = true;
     soundMenus_.testCardFormat();
-    flags_.devicesOpened = true;
-    BufferSizes& sizes = engine_.sizes();
+    s_.flags.devicesOpened = true;
+    BufferSizes& sizes = s_.engine.sizes();
     computeReceiveBuffers(sizes);
-    engine_.restartBufferOrder();
-    display_.initTransform(sizes.captureRate, sizes.blockLength());
-    engine_.openCapture(engine_.cards()[CardRole::Rx]);
-    if (receive_.config().noiseReducerLevel != 1) receive_.resetNoiseReducer();
-    engine_.openPlayback(false, flags_.txInProgress || flags_.testToneActive, flags_.txInProgress);
-    controls_.setRange("REGLAGE_FREQUENCE", -tuning_.halfBandHz() / kTuneStepHz, tuning_.maxOffsetHz() / kTuneStepHz);
+    s_.engine.restartBufferOrder();
+    s_.display.initTransform(sizes.captureRate, sizes.blockLength());
+    s_.engine.openCapture(s_.engine.cards()[CardRole::Rx]);
+    if (s_.receive.config().noiseReducerLevel != 1) s_.receive.resetNoiseReducer();
+    s_.engine.openPlayback(false, s_.flags.txInProgress || s_.flags.testToneActive, s_.flags.txInProgress);
+    s_.controls.setRange("REGLAGE_FREQUENCE", -s_.tuning.halfBandHz() / kTuneStepHz, s_.tuning.maxOffsetHz() / kTuneStepHz);
     // The first open re-applies the stored offset; later ones tune to the middle column.
-    if (flags_.retuneOnOpen) receiver_.tuneToPixel((Display::kWidth - 1) / 2);
-    ports_.view.setFocus("Button2");
-    flags_.processingRunning = true;
+    if (s_.flags.retuneOnOpen) receiver_.tuneToPixel((Display::kWidth - 1) / 2);
+    s_.ports.view.setFocus("Button2");
+    s_.flags.processingRunning = true;
     return true;
 }
 
 void Station::pttInputStep() {
-    if (!ptt_.inputPort || flags_.linkClientConnected) return;
+    if (!s_.ptt.inputPort || s_.flags.linkClientConnected) return;
     for (const char* name : {"Correction_phase_amplitude_TX", "Correction_phase_amplitude_RX", "Transmission_tune"})
-        if (controls_.get(name).down) return;
-    ptt_.inputState = serialPttController_.readInput();
-    if (ptt_.inputState == ptt_.inputPrevious) return;
-    ptt_.inputPrevious = ptt_.inputState;
+        if (s_.controls.get(name).down) return;
+    s_.ptt.inputState = serialPttController_.readInput();
+    if (s_.ptt.inputState == s_.ptt.inputPrevious) return;
+    s_.ptt.inputPrevious = s_.ptt.inputState;
     // An activation from receive starts a voice transmission; any other change (a
     // release, or an activation during a transmission) ends it after the delay.
-    if (ptt_.inputState && !flags_.txInProgress && !flags_.testToneActive) {
-        controls_.setDown("transmission_phonie", true);
-        if (!startLocalTransmission(false)) controls_.setDown("transmission_phonie", false);
+    if (s_.ptt.inputState && !s_.flags.txInProgress && !s_.flags.testToneActive) {
+        s_.controls.setDown("transmission_phonie", true);
+        if (!transmission_.startLocal(false)) s_.controls.setDown("transmission_phonie", false);
         return;
     }
-    if (!flags_.txInProgress || !flags_.localTransmission) return;
-    ptt_.releaseWaiting = true;
-    ptt_.releaseTimeMs = ports_.clock.nowMs();
+    if (!s_.flags.txInProgress || !s_.flags.localTransmission) return;
+    s_.ptt.releaseWaiting = true;
+    s_.ptt.releaseTimeMs = s_.ports.clock.nowMs();
 }
 
 void Station::processCapturedBuffer(int k) {
     cutBlocks();
-    if (!engine_.finishCapturedBuffer(k)) return;
+    if (!s_.engine.finishCapturedBuffer(k)) return;
     // More than one buffer completed since the last processing: play what is queued and
     // hold the speaker queue between 170 % and 250 % of one buffer.
-    if (!engine_.anyOutputFilling()) engine_.feedPlayback(flags_.testToneActive);
-    if (speakerPacing_ == SpeakerPacing::FollowCard) engine_.regulateSpeakerQueue();
+    if (!s_.engine.anyOutputFilling()) s_.engine.feedPlayback(s_.flags.testToneActive);
+    if (s_.speakerPacing == SpeakerPacing::FollowCard) s_.engine.regulateSpeakerQueue();
 }
 
 void Station::cutBlocks() {
-    const BufferSizes& sizes = engine_.sizes();
+    const BufferSizes& sizes = s_.engine.sizes();
     const auto blockSamples = static_cast<std::size_t>(sizes.blockLength() * sizes.captureChannels());
-    while (engine_.rxBacklog().size() >= blockSamples) {
+    while (s_.engine.rxBacklog().size() >= blockSamples) {
         processBlock();
-        engine_.rxBacklog().removeFirst(blockSamples);
+        s_.engine.rxBacklog().removeFirst(blockSamples);
     }
-    engine_.cutBacklogBeyondOneSecond();
+    s_.engine.cutBacklogBeyondOneSecond();
 }
 
 void Station::processBlock() {
-    flags_.blockBusy = true;
-    const BufferSizes& sizes = engine_.sizes();
+    s_.flags.blockBusy = true;
+    const BufferSizes& sizes = s_.engine.sizes();
     const int channels = sizes.captureChannels();
-    const auto block = engine_.rxBacklog().view();
+    const auto block = s_.engine.rxBacklog().view();
     const int halves = sizes.blockLength() / kHalfBlock;
     for (int h = 0; h < halves; ++h) {
         const auto half = block.subspan(static_cast<std::size_t>(h * kHalfBlock * channels),
                                         static_cast<std::size_t>(kHalfBlock * channels));
-        receive_.process(half, channels, h * kHalfBlock, engine_.speakerQueue());
-        if (!receive_.linkValues().empty()) linkController_.sendReceiveAudio(receive_.linkValues());
-        if (receive_.levelUpdated()) showLocalLevel();
+        s_.receive.process(half, channels, h * kHalfBlock, s_.engine.speakerQueue());
+        if (!s_.receive.linkValues().empty()) linkController_.sendReceiveAudio(s_.receive.linkValues());
+        if (s_.receive.levelUpdated()) showLocalLevel();
     }
     const int shown = kHalfBlock * halves;
-    display_.updateDisplay(receive_.displayI(shown), receive_.displayQ(shown), sizes.fee, sizes.fes(),
-                           receive_.inputGain(), receive_.config().spectrumAgcOn, canvas_);
+    s_.display.updateDisplay(s_.receive.displayI(shown), s_.receive.displayQ(shown), sizes.fee, sizes.fes(),
+                           s_.receive.inputGain(), s_.receive.config().spectrumAgcOn, canvas_);
     showInputLevel();
-    flags_.blockBusy = false;
+    s_.flags.blockBusy = false;
 }
 
 void Station::showInputLevel() {
-    const Display::Level& level = display_.level();
+    const Display::Level& level = s_.display.level();
     char text[32];
     std::snprintf(text, sizeof text, "%5.1f %%", level.percent);
-    controls_.setText("Le_niveau", text);
-    controls_.setPosition("TrackBar_niveau", level.meterPosition);
-    controls_.setVisible("Label_saturation", level.saturated);
+    s_.controls.setText("Le_niveau", text);
+    s_.controls.setPosition("TrackBar_niveau", level.meterPosition);
+    s_.controls.setVisible("Label_saturation", level.saturated);
     globalLevel_ = level.percent;
 }
 
 void Station::showLocalLevel() {
     // The ratio compares the local level with the whole band's, which the spectrum
     // display measures; it stays at its last value while that level is nil.
-    const double local = receive_.localLevelPercent();
+    const double local = s_.receive.localLevelPercent();
     if (globalLevel_ > 1e-10) levelRatio_ = local * 100 / globalLevel_;
     char level[32];
     char ratio[32];
     std::snprintf(level, sizeof level, "%5.1f", local);
     std::snprintf(ratio, sizeof ratio, "%5.1f", levelRatio_);
-    controls_.setText("Niveau_local", std::string("Local: ") + level + " % / " + text("Ratio=", "Rapport=") + " " +
+    s_.controls.setText("Niveau_local", std::string("Local: ") + level + " % / " + s_.language.text("Ratio=", "Rapport=") + " " +
                                           ratio + " %");
 }
 
 void Station::transmitStep() {
-    const auto quarterBuffer = static_cast<std::size_t>(engine_.sizes().outBufferBytes / 4);
-    if (controls_.get("Transmission_tune").down && engine_.txFrames() <= quarterBuffer) tuneStep();
-    if (controls_.get("transmission_phonie").down) {
+    const auto quarterBuffer = static_cast<std::size_t>(s_.engine.sizes().outBufferBytes / 4);
+    if (s_.controls.get("Transmission_tune").down && s_.engine.txFrames() <= quarterBuffer) tuneStep();
+    if (s_.controls.get("transmission_phonie").down) {
         microphoneStep();
-        if (engine_.txFrames() < quarterBuffer && !transmit_.voiceQueue().empty()) voiceStep();
+        if (s_.engine.txFrames() < quarterBuffer && !s_.transmit.voiceQueue().empty()) voiceStep();
     }
-    auto& link = link_.txAudio();
-    if (flags_.linkClientConnected && flags_.txChainReady && engine_.txFrames() <= quarterBuffer && !link.empty()) {
-        const auto chunk = link.first(static_cast<std::size_t>(transmit_.audioRate() / 10));
+    auto& link = s_.link.txAudio();
+    if (s_.flags.linkClientConnected && s_.flags.txChainReady && s_.engine.txFrames() <= quarterBuffer && !link.empty()) {
+        const auto chunk = link.first(static_cast<std::size_t>(s_.transmit.audioRate() / 10));
         modulate(chunk);
         link.removeFirst(chunk.size());
     }
-    if (engine_.txFrames() >= quarterBuffer && !engine_.anyOutputFilling()) engine_.feedPlayback(flags_.testToneActive);
+    if (s_.engine.txFrames() >= quarterBuffer && !s_.engine.anyOutputFilling()) s_.engine.feedPlayback(s_.flags.testToneActive);
     linkEndStep();
 }
 
 void Station::tuneStep() {
-    const BufferSizes& sizes = engine_.sizes();
-    const int n = voiceChunkSamples(transmit_.audioRate(), sizes.outBufferBytes, sizes.fee);
+    const BufferSizes& sizes = s_.engine.sizes();
+    const int n = voiceChunkSamples(s_.transmit.audioRate(), sizes.outBufferBytes, sizes.fee);
     tuneChunk_.clear();
-    for (int k = 0; k < n; ++k) tuneChunk_.push_back(tuneToneByte(tune_));
+    for (int k = 0; k < n; ++k) tuneChunk_.push_back(tuneToneByte(s_.tune));
     modulate(tuneChunk_);
 }
 
 void Station::microphoneStep() {
-    if (!engine_.anyCaptureCopying()) engine_.pollCapture();
+    if (!s_.engine.anyCaptureCopying()) s_.engine.pollCapture();
     for (const int k : {1, 2}) {
-        if (!engine_.captureSlot(k).ready) continue;
-        engine_.dropCapturedBuffer(k);
-        if (transmit_.processMicrophone(engine_.micHistory().view()))
-            controls_.setPosition("ProgressBar1", transmit_.microphone().level());
-        engine_.micHistory().clear();
+        if (!s_.engine.captureSlot(k).ready) continue;
+        s_.engine.dropCapturedBuffer(k);
+        if (s_.transmit.processMicrophone(s_.engine.micHistory().view()))
+            s_.controls.setPosition("ProgressBar1", s_.transmit.microphone().level());
+        s_.engine.micHistory().clear();
     }
 }
 
 void Station::voiceStep() {
-    const BufferSizes& sizes = engine_.sizes();
+    const BufferSizes& sizes = s_.engine.sizes();
     const int n = voiceChunkSamples(sizes.micRate, sizes.outBufferBytes, sizes.fee);
-    const auto chunk = transmit_.voiceLevels().takeChunk(transmit_.voiceQueue(), n, sizes.captureBufferBytes);
+    const auto chunk = s_.transmit.voiceLevels().takeChunk(s_.transmit.voiceQueue(), n, sizes.captureBufferBytes);
     modulate(chunk);
 }
 
+void Station::modulate(std::span<const std::uint8_t> chunk) {
+    s_.transmit.modulateTxAudio(chunk, s_.receive.config().mode, s_.mix, s_.engine.txQueue());
+}
+
 void Station::linkEndStep() {
-    if (flags_.linkTxEndRequested && link_.txAudio().empty() && !flags_.txEndPadded) {
-        const auto q = static_cast<std::int64_t>(engine_.sizes().outBufferBytes / 4);
-        const auto queued = static_cast<std::int64_t>(engine_.txFrames());
-        engine_.txQueue().appendRepeated(0, 2 * static_cast<std::size_t>(linkEndPaddingFrames(queued, q)));
-        flags_.txEndPadded = true;
+    if (s_.flags.linkTxEndRequested && s_.link.txAudio().empty() && !s_.flags.txEndPadded) {
+        const auto q = static_cast<std::int64_t>(s_.engine.sizes().outBufferBytes / 4);
+        const auto queued = static_cast<std::int64_t>(s_.engine.txFrames());
+        s_.engine.txQueue().appendRepeated(0, 2 * static_cast<std::size_t>(linkEndPaddingFrames(queued, q)));
+        s_.flags.txEndPadded = true;
     }
-    if (flags_.txEndPadded && engine_.txFrames() == 0) {
-        flags_.receiveActive = true;
-        flags_.txInProgress = false;
-        endTransmit();
+    if (s_.flags.txEndPadded && s_.engine.txFrames() == 0) {
+        s_.flags.receiveActive = true;
+        s_.flags.txInProgress = false;
+        transmission_.end();
         linkController_.transmissionEnded();
     }
 }

@@ -8,10 +8,6 @@
 
 namespace orv {
 
-std::string MonitorController::text(std::string_view english, std::string_view french) const {
-    return langText(p_.language, english, french);
-}
-
 void MonitorController::timer2() {
     if (cpuOn_ && cpuReady_) {
         if (const auto percent = p_.load.read())
@@ -27,7 +23,7 @@ void MonitorController::timer2() {
     ++restarts_;
     p_.messages.showError("Increase the latency time which is too short.",
                           "Augmenter le temps de latence qui est trop court.");
-    p_.restart.restartDevices();
+    p_.cycle.restartDevices();
     p_.controls.setVisible("detecte_PC_pb_RX", true);
 }
 
@@ -71,7 +67,7 @@ void MonitorController::showDrift() {
     char figure[32];
     std::snprintf(figure, sizeof figure, "%+.0f ppm", *ppm);
     p_.controls.setHint("Label_Fe_regulee",
-                        text("Clock drift of the speaker card against the receive card: ",
+                        p_.language.text("Clock drift of the speaker card against the receive card: ",
                              "Dérive d'horloge de la carte du haut-parleur par rapport à la carte de réception : ") +
                             figure);
     // Headless, once a minute at most, when it has moved by more than 5 ppm.
@@ -79,7 +75,7 @@ void MonitorController::showDrift() {
     if (driftSaid_ && (now - driftSaidMs_ < 60000 || std::abs(*ppm - *driftSaid_) <= 5)) return;
     driftSaid_ = ppm;
     driftSaidMs_ = now;
-    p_.view.statusLine(text("Clock drift, speaker card against receive card: ",
+    p_.view.statusLine(p_.language.text("Clock drift, speaker card against receive card: ",
                             "Dérive d'horloge, carte du haut-parleur contre carte de réception : ") +
                        figure);
 }
@@ -88,7 +84,7 @@ void MonitorController::latencyChange(int position) {
     p_.engine.sizes().latencySetting = position;
     p_.controls.setPosition("TEMPS_DE_LATENCE", position);
     if (!p_.flags.processingRunning) return;
-    p_.restart.restartDevices();
+    p_.cycle.restartDevices();
     p_.flags.retuneOnOpen = false;
     regulator_.clearHistory();
 }

@@ -5,32 +5,18 @@
 
 #include "dsp/receive_chain.hpp"
 #include "monitors/monitors.hpp"
+#include "station/cycle_flags.hpp"
+#include "station/station_cycle.hpp"
 #include "sound/wave_engine.hpp"
 #include "ui/clock.hpp"
 #include "ui/controls_model.hpp"
+#include "ui/lang_text.hpp"
 #include "ui/message_window.hpp"
 #include "ui/processor_load.hpp"
 #include "ui/view.hpp"
 
 namespace orv {
 
-struct CycleFlags;
-
-// How the speaker queue meets the speaker's clock. A card's clock is followed: the queue
-// is held between 170 % and 250 % of a buffer and the output rate is regulated every 3 s.
-// A run on the virtual clock has no second clock to follow: every sample the receive
-// chain makes is played, at the nominal output rate, nothing dropped or inserted.
-enum class SpeakerPacing { FollowCard, EverySample };
-
-// What the monitors ask of the main cycle: stop the devices and reopen them on the next
-// tick with the sizes then in force.
-class CycleRestart {
-public:
-    virtual void restartDevices() = 0;
-
-protected:
-    ~CycleRestart() = default;
-};
 
 // The slow timers that keep the audio path in order: Timer2 (1.1 s: the capture watchdog
 // and the processor-load meter), Timer3 (3 s: the output-rate regulation and the drift of
@@ -44,11 +30,11 @@ public:
         MessageWindow& messages;
         CycleFlags& flags;
         const SpeakerPacing& pacing;
-        CycleRestart& restart;
+        StationCycle& cycle;
         Clock& clock;
         View& view;
         ProcessorLoad& load;
-        const std::uint8_t& language;
+        Language language;
     };
 
     explicit MonitorController(Parts parts) : p_(parts), runStartMs_(parts.clock.nowMs()) {}
@@ -77,7 +63,6 @@ public:
 private:
     void showDrift();
     void correctQueue(std::int32_t samples);
-    std::string text(std::string_view english, std::string_view french) const;
 
     Parts p_;
     std::int64_t runStartMs_;

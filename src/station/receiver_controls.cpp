@@ -3,91 +3,96 @@
 #include <algorithm>
 #include <cmath>
 
-#include "station/station.hpp"
+#include "station/sound_menus.hpp"
 
 namespace orv {
 
-void ReceiverControls::computeOffsetRange() { st_.tuning_.computeOffsetRange(st_.tuningContext()); }
+TuningContext ReceiverControls::tuningContext() const {
+    const ReceiveConfig& config = p_.receive.config();
+    return {config.mode, config.fee, config.fes, config.receiverIsSdR};
+}
+
+void ReceiverControls::computeOffsetRange() { p_.tuning.computeOffsetRange(tuningContext()); }
 
 void ReceiverControls::applyTuning(std::int32_t offsetHz) {
-    const MixFrequencies mix = st_.tuning_.apply(offsetHz, st_.tuningContext(), st_.controls_);
-    st_.receive_.setMixFrequencies(mix.rxHz, mix.ifHz);
-    const Tuning& tuning = st_.tuning_;
-    st_.receive_.designBandFilter(tuning.bandLowHz(), tuning.bandLowHz() + tuning.bandWidthHz(), kHalfBlock);
+    const MixFrequencies mix = p_.tuning.apply(offsetHz, tuningContext(), p_.controls);
+    p_.receive.setMixFrequencies(mix.rxHz, mix.ifHz);
+    const Tuning& tuning = p_.tuning;
+    p_.receive.designBandFilter(tuning.bandLowHz(), tuning.bandLowHz() + tuning.bandWidthHz(), kHalfBlock);
 }
 
 void ReceiverControls::setTuneOffset(double offsetHz) {
-    st_.tuning_.setOffsetHz(static_cast<std::int32_t>(std::nearbyint(offsetHz)));
-    applyTuning(st_.tuning_.offsetHz());
+    p_.tuning.setOffsetHz(static_cast<std::int32_t>(std::nearbyint(offsetHz)));
+    applyTuning(p_.tuning.offsetHz());
 }
 
 void ReceiverControls::tuneToPixel(int x) {
-    st_.tuning_.retuneToPixel(x);
-    applyTuning(st_.tuning_.offsetHz());
-    st_.receive_.resetResampler();
-    st_.engine_.clearRefillStatistics();
+    p_.tuning.retuneToPixel(x);
+    applyTuning(p_.tuning.offsetHz());
+    p_.receive.resetResampler();
+    p_.engine.clearRefillStatistics();
 }
 
 void ReceiverControls::spectrumMouseDown(int x) {
-    if (!st_.tuning_.sweep() && st_.display_.transformReady() && !st_.tuning_.fixed()) tuneToPixel(x);
+    if (!p_.tuning.sweep() && p_.display.transformReady() && !p_.tuning.fixed()) tuneToPixel(x);
 }
 
 void ReceiverControls::spectrumMouseMove(int x) {
-    if (st_.tuning_.sweep() && st_.display_.transformReady() && !st_.tuning_.fixed()) tuneToPixel(x);
+    if (p_.tuning.sweep() && p_.display.transformReady() && !p_.tuning.fixed()) tuneToPixel(x);
 }
 
 void ReceiverControls::tuningControlClick(int position) {
-    st_.mainCycle();
+    p_.cycle.runCycle();
     setTuneOffset(static_cast<double>(kTuneStepHz) * position);
-    st_.mainCycle();
+    p_.cycle.runCycle();
 }
 
 void ReceiverControls::mouseWheel(int notches) {
-    if (!st_.tuning_.takeWheelNotch(st_.ports_.clock.nowMs())) return;
-    if (st_.tuning_.fixed()) return;
-    const Control& control = st_.controls_.get("REGLAGE_FREQUENCE");
+    if (!p_.tuning.takeWheelNotch(p_.clock.nowMs())) return;
+    if (p_.tuning.fixed()) return;
+    const Control& control = p_.controls.get("REGLAGE_FREQUENCE");
     const int position = std::clamp(control.position + (notches > 0 ? 10 : -10), control.minimum, control.maximum);
-    st_.controls_.setPosition("REGLAGE_FREQUENCE", position);
+    p_.controls.setPosition("REGLAGE_FREQUENCE", position);
     setTuneOffset(static_cast<double>(kTuneStepHz) * position);
 }
 
 void ReceiverControls::fixedFrequencyClick(bool down) {
-    st_.tuning_.setFixed(down);
-    st_.controls_.setDown("La_Frequence_fixe", down);
-    st_.controls_.setEnabled("REGLAGE_FREQUENCE", !down);
+    p_.tuning.setFixed(down);
+    p_.controls.setDown("La_Frequence_fixe", down);
+    p_.controls.setEnabled("REGLAGE_FREQUENCE", !down);
 }
 
 void ReceiverControls::sweepClick(bool down) {
-    st_.tuning_.setSweep(down);
-    st_.controls_.setDown("Balayage", down);
+    p_.tuning.setSweep(down);
+    p_.controls.setDown("Balayage", down);
 }
 
 void ReceiverControls::spectrumAgcClick(bool down) {
-    st_.receive_.setSpectrumAgc(down);
-    st_.controls_.setDown("Bouton_CAG_Spectre", down);
+    p_.receive.setSpectrumAgc(down);
+    p_.controls.setDown("Bouton_CAG_Spectre", down);
 }
 
 void ReceiverControls::greyWaterfallClick(bool down) {
-    st_.display_.setGrey(down);
-    st_.controls_.setDown("Bouton_spectre_gris", down);
+    p_.display.setGrey(down);
+    p_.controls.setDown("Bouton_spectre_gris", down);
 }
 
 void ReceiverControls::rxAgcClick(bool down) {
-    st_.receive_.setRxAgc(down);
-    st_.controls_.setDown("Bouton_CAG_RX", down);
+    p_.receive.setRxAgc(down);
+    p_.controls.setDown("Bouton_CAG_RX", down);
 }
 
 void ReceiverControls::rxSwapIqClick(bool down) {
-    st_.receive_.setSwapIq(down);
-    st_.controls_.setDown("INVERSION_I_Q_RX", down);
+    p_.receive.setSwapIq(down);
+    p_.controls.setDown("INVERSION_I_Q_RX", down);
 }
 
 void ReceiverControls::historyClick(bool down) {
-    st_.controls_.setDown("Historique", down);
-    st_.controls_.setVisible("Memo_Versions", down);
+    p_.controls.setDown("Historique", down);
+    p_.controls.setVisible("Memo_Versions", down);
 }
 
-void ReceiverControls::otherFrequenciesClick() { st_.ports_.view.openFrequencyMemory(); }
+void ReceiverControls::otherFrequenciesClick() { p_.view.openFrequencyMemory(); }
 
 namespace {
 
@@ -109,10 +114,10 @@ constexpr ModeNeeds kModeNeeds[] = {
 
 bool ReceiverControls::captureCanRun(Mode mode) {
     const ModeButton& button = modeButton(mode);
-    const int stored = captureRateFromCode(st_.store_.record()[config::kCaptureRate]);
+    const int stored = captureRateFromCode(p_.store.record()[config::kCaptureRate]);
     const int wanted = button.allows(stored) ? stored : button.forcedRate;
-    const int fee = st_.engine_.sizes().fee;
-    if (wanted == fee || st_.engine_.receiveCardTakes(wanted)) return true;
+    const int fee = p_.engine.sizes().fee;
+    if (wanted == fee || p_.engine.receiveCardTakes(wanted)) return true;
     const auto it = std::find_if(std::begin(kModeNeeds), std::end(kModeNeeds),
                                  [&](const ModeNeeds& n) { return n.mode == mode; });
     const std::string wantedText = std::to_string(wanted);
@@ -122,7 +127,7 @@ bool ReceiverControls::captureCanRun(Mode mode) {
     std::string french = needs.rates;
     if (const auto at = french.find(" or "); at != std::string::npos) french.replace(at, 4, " ou ");
     const std::string now = std::to_string(fee);
-    st_.messages_.showInformation(
+    p_.messages.showInformation(
         std::string(needs.english) + " a recording or a sound card at " + needs.rates +
             " samples/s, and the capture runs at " + now + ": the mode stays as it was.",
         std::string(needs.french) + " un enregistrement ou une carte son à " + french +
@@ -134,45 +139,45 @@ void ReceiverControls::modeClick(Mode mode) {
     const ModeButton& button = modeButton(mode);
     if (!captureCanRun(mode)) {
         // The window may have pressed the button already: it shows the mode in use again.
-        for (const auto& b : kModeButtons) st_.controls_.setDown(b.name, b.mode == st_.receive_.config().mode);
+        for (const auto& b : kModeButtons) p_.controls.setDown(b.name, b.mode == p_.receive.config().mode);
         return;
     }
-    st_.receive_.setMode(mode);
-    for (const auto& b : kModeButtons) st_.controls_.setDown(b.name, b.mode == mode);
-    for (const auto& item : kRateItems) st_.controls_.setEnabled(item.name, button.allows(item.rate));
+    p_.receive.setMode(mode);
+    for (const auto& b : kModeButtons) p_.controls.setDown(b.name, b.mode == mode);
+    for (const auto& item : kRateItems) p_.controls.setEnabled(item.name, button.allows(item.rate));
     // A mode that cannot run at the stored rate forces one it can, stored and applied.
-    std::uint8_t& stored = st_.store_.record()[config::kCaptureRate];
+    std::uint8_t& stored = p_.store.record()[config::kCaptureRate];
     if (!button.allows(captureRateFromCode(stored))) stored = captureRateCode(button.forcedRate);
-    if (captureRateFromCode(stored) != st_.engine_.sizes().fee) st_.soundMenus_.applySampleRate();
-    if (button.restricted()) st_.settingsController_.writeConfig();
-    if (!isSideband(mode)) st_.receive_.setupIfFilters();
+    if (captureRateFromCode(stored) != p_.engine.sizes().fee) p_.soundMenus.applySampleRate();
+    if (button.restricted()) p_.store.write();
+    if (!isSideband(mode)) p_.receive.setupIfFilters();
     if (isBroadcastFm(mode)) bandClick("Bande_max");
     computeOffsetRange();
-    applyTuning(st_.tuning_.offsetHz());
-    st_.mainCycle();
-    st_.controls_.setEnabled("Box_Fonctions_TX", !isBroadcastFm(mode));
+    applyTuning(p_.tuning.offsetHz());
+    p_.cycle.runCycle();
+    p_.controls.setEnabled("Box_Fonctions_TX", !isBroadcastFm(mode));
 }
 
 void ReceiverControls::noiseReducerClick(std::string_view button, bool down) {
     // The two buttons exclude each other and may both be up.
-    ControlsModel& controls = st_.controls_;
+    ControlsModel& controls = p_.controls;
     const bool weak = button == "REDUCTEUR_WIENER_FAIBLE" ? down : (down ? false : controls.get("REDUCTEUR_WIENER_FAIBLE").down);
     const bool strong = button == "REDUCTEUR_WIENER_FORT" ? down : (down ? false : controls.get("REDUCTEUR_WIENER_FORT").down);
     controls.setDown("REDUCTEUR_WIENER_FAIBLE", weak);
     controls.setDown("REDUCTEUR_WIENER_FORT", strong);
-    st_.receive_.setNoiseReducerLevel(strong ? 3 : (weak ? 2 : 1));
-    if (st_.receive_.config().noiseReducerLevel != 1) st_.receive_.resetNoiseReducer();
+    p_.receive.setNoiseReducerLevel(strong ? 3 : (weak ? 2 : 1));
+    if (p_.receive.config().noiseReducerLevel != 1) p_.receive.resetNoiseReducer();
 }
 
 void ReceiverControls::bandClick(std::string_view button) {
     const auto it = std::find_if(std::begin(kBandButtons), std::end(kBandButtons),
                                  [&](const BandButton& b) { return button == b.name; });
     if (it == std::end(kBandButtons)) return;
-    st_.tuning_.setBand(it->lowHz, it->widthHz);
-    for (const auto& b : kBandButtons) st_.controls_.setDown(b.name, b.name == it->name);
-    if (st_.engine_.sizes().fes() < st_.engine_.sizes().fee) st_.receive_.initAntiAlias();
+    p_.tuning.setBand(it->lowHz, it->widthHz);
+    for (const auto& b : kBandButtons) p_.controls.setDown(b.name, b.name == it->name);
+    if (p_.engine.sizes().fes() < p_.engine.sizes().fee) p_.receive.initAntiAlias();
     computeOffsetRange();
-    applyTuning(st_.tuning_.offsetHz());
+    applyTuning(p_.tuning.offsetHz());
 }
 
 }  // namespace orv

@@ -3,18 +3,42 @@
 #include <cstdint>
 #include <string_view>
 
+#include "display/display.hpp"
+#include "display/tuning.hpp"
 #include "dsp/mode.hpp"
+#include "dsp/receive_chain.hpp"
+#include "settings/settings_store.hpp"
+#include "sound/wave_engine.hpp"
+#include "station/station_cycle.hpp"
+#include "ui/clock.hpp"
+#include "ui/controls_model.hpp"
+#include "ui/message_window.hpp"
+#include "ui/view.hpp"
 
 namespace orv {
 
-class Station;
+class SoundMenus;
 
 // The receiver's controls: the mode, bandwidth, gain-control and noise-reducer buttons,
 // and tuning by the waterfall's mouse, the up-down control and the wheel, with the
 // display buttons beside them.
 class ReceiverControls {
 public:
-    explicit ReceiverControls(Station& station) : st_(station) {}
+    struct Parts {
+        Tuning& tuning;
+        ReceiveChain& receive;
+        WaveEngine& engine;
+        Display& display;
+        ControlsModel& controls;
+        SettingsStore& store;
+        MessageWindow& messages;
+        Clock& clock;
+        View& view;
+        SoundMenus& soundMenus;
+        StationCycle& cycle;
+    };
+
+    explicit ReceiverControls(Parts parts) : p_(parts) {}
 
     // A mode whose rate the receive card (or recording) cannot capture is refused with a
     // message, and everything stays as it was.
@@ -49,8 +73,9 @@ public:
 private:
     // False, having said why, when the capture cannot run at the rate `mode` needs.
     bool captureCanRun(Mode mode);
+    TuningContext tuningContext() const;
 
-    Station& st_;
+    Parts p_;
 };
 
 }  // namespace orv

@@ -1,6 +1,6 @@
 #include "station/serial_ptt_controller.hpp"
 
-#include "station/station.hpp"
+#include "station/transmission.hpp"
 
 namespace orv {
 
@@ -13,10 +13,10 @@ std::string SerialPttController::inputItem(int port) {
 }
 
 std::uint8_t& SerialPttController::code(bool output) {
-    return st_.store_.record()[output ? config::kPttOutputPort : config::kPttInputPort];
+    return p_.store.record()[output ? config::kPttOutputPort : config::kPttInputPort];
 }
 
-void SerialPttController::scanPorts() { st_.serialPtt_.scan(); }
+void SerialPttController::scanPorts() { p_.serialPtt.scan(); }
 
 void SerialPttController::openConfiguredPorts() {
     buildOutputMenu();
@@ -31,7 +31,7 @@ void SerialPttController::buildOutputMenu() { buildMenu(true); }
 
 void SerialPttController::buildInputMenu() {
     buildMenu(false);
-    if (st_.ptt_.inputPort) openInputPort();
+    if (p_.ptt.inputPort) openInputPort();
 }
 
 void SerialPttController::applyCaptions() {
@@ -40,15 +40,15 @@ void SerialPttController::applyCaptions() {
 }
 
 void SerialPttController::menuCaptions(bool output) {
-    ControlsModel& controls = st_.controls_;
+    ControlsModel& controls = p_.controls;
     const auto item = output ? outputItem : inputItem;
-    controls.setCaption(item(0), st_.text("None", "Aucun"));
+    controls.setCaption(item(0), p_.language.text("None", "Aucun"));
     for (int n = 1; n <= SerialPtt::kPorts; ++n) {
         std::string caption = "COM " + std::to_string(n);
         // The system's own name tells the user which device COMn is.
-        if (st_.serialPtt_.present(n))
-            caption.append(" ").append(st_.text("detected", "détecté")).append(" (")
-                .append(st_.serialPtt_.systemName(n))
+        if (p_.serialPtt.present(n))
+            caption.append(" ").append(p_.language.text("detected", "détecté")).append(" (")
+                .append(p_.serialPtt.systemName(n))
                 .append(")");
         controls.setCaption(item(n), caption);
     }
@@ -56,88 +56,88 @@ void SerialPttController::menuCaptions(bool output) {
 
 void SerialPttController::buildMenu(bool output) {
     menuCaptions(output);
-    ControlsModel& controls = st_.controls_;
+    ControlsModel& controls = p_.controls;
     const auto item = output ? outputItem : inputItem;
     const int port = SerialPtt::portFromCode(code(output));
     for (int n = 0; n <= SerialPtt::kPorts; ++n) controls.setDown(item(n), n == port);
-    bool& configured = output ? st_.ptt_.outputPort : st_.ptt_.inputPort;
+    bool& configured = output ? p_.ptt.outputPort : p_.ptt.inputPort;
     configured = port != 0;
 }
 
 void SerialPttController::showOpenResult(int port, bool opened) {
     const std::string n = std::to_string(port);
     if (opened)
-        st_.controls_.setText("Label_full_duplex", st_.text("Success when opening the serial port COM ",
+        p_.controls.setText("Label_full_duplex", p_.language.text("Success when opening the serial port COM ",
                                                             "Réussite de l'ouverture du port série COM ") +
                                                        n + ".");
     else
-        st_.controls_.setText("Label_full_duplex",
-                              st_.text("Failure when opening the serial port COM ", "Echec de l'ouverture du port série COM ") +
-                                  n + st_.text(". So, no selected serial port.", ". Donc, pas de port série sélectionné."));
+        p_.controls.setText("Label_full_duplex",
+                              p_.language.text("Failure when opening the serial port COM ", "Echec de l'ouverture du port série COM ") +
+                                  n + p_.language.text(". So, no selected serial port.", ". Donc, pas de port série sélectionné."));
 }
 
 bool SerialPttController::openOutputPort(bool test) {
-    if (!st_.ptt_.outputPort) {
-        st_.serialPtt_.closeOutput();
-        st_.controls_.setText("Label_full_duplex", st_.text("No selected serial port.", "Pas de port série sélectionné."));
+    if (!p_.ptt.outputPort) {
+        p_.serialPtt.closeOutput();
+        p_.controls.setText("Label_full_duplex", p_.language.text("No selected serial port.", "Pas de port série sélectionné."));
         return false;
     }
     const int port = SerialPtt::portFromCode(code(true));
-    const bool opened = st_.serialPtt_.openOutput(port, test);
+    const bool opened = p_.serialPtt.openOutput(port, test);
     showOpenResult(port, opened);
     return opened;
 }
 
 bool SerialPttController::openInputPort() {
-    if (!st_.ptt_.inputPort) {
-        st_.serialPtt_.closeInput();
-        st_.controls_.setText("Label_full_duplex", st_.text("No selected serial port.", "Pas de port série sélectionné."));
+    if (!p_.ptt.inputPort) {
+        p_.serialPtt.closeInput();
+        p_.controls.setText("Label_full_duplex", p_.language.text("No selected serial port.", "Pas de port série sélectionné."));
         return false;
     }
     const int port = SerialPtt::portFromCode(code(false));
-    const bool opened = st_.serialPtt_.openInput(port);
+    const bool opened = p_.serialPtt.openInput(port);
     showOpenResult(port, opened);
     return opened;
 }
 
 void SerialPttController::outputPortClick(int port) {
     // A new port is never keyed: the old one is released and closed first.
-    st_.serialPtt_.closeOutput();
+    p_.serialPtt.closeOutput();
     code(true) = SerialPtt::codeForPort(port);
     buildOutputMenu();
     if (port != 0 && !openOutputPort(true)) {
         code(true) = SerialPtt::kNoPortCode;
         buildOutputMenu();
     }
-    st_.settingsController_.writeConfig();
+    p_.store.write();
 }
 
 void SerialPttController::inputPortClick(int port) {
     code(false) = SerialPtt::codeForPort(port);
     buildInputMenu();
-    if (port != 0 && !st_.serialPtt_.inputOpen()) {
+    if (port != 0 && !p_.serialPtt.inputOpen()) {
         code(false) = SerialPtt::kNoPortCode;
         buildInputMenu();
     }
-    st_.settingsController_.writeConfig();
-    if (st_.ptt_.inputPort) return;
+    p_.store.write();
+    if (p_.ptt.inputPort) return;
     // Without an input a voice transmission it started has nothing to end it.
-    const bool buttonDown = st_.controls_.get("Correction_phase_amplitude_TX").down ||
-                            st_.controls_.get("Correction_phase_amplitude_RX").down ||
-                            st_.controls_.get("Transmission_tune").down || st_.controls_.get("transmission_phonie").down;
-    if (!st_.flags_.linkClientConnected && !buttonDown && st_.flags_.txInProgress) st_.endLocalTransmission();
+    const bool buttonDown = p_.controls.get("Correction_phase_amplitude_TX").down ||
+                            p_.controls.get("Correction_phase_amplitude_RX").down ||
+                            p_.controls.get("Transmission_tune").down || p_.controls.get("transmission_phonie").down;
+    if (!p_.flags.linkClientConnected && !buttonDown && p_.flags.txInProgress) p_.transmission.endLocal();
 }
 
 void SerialPttController::keyOn() {
-    if (!st_.serialPtt_.outputOpen()) openOutputPort(false);
-    st_.serialPtt_.keyOn();
+    if (!p_.serialPtt.outputOpen()) openOutputPort(false);
+    p_.serialPtt.keyOn();
 }
 
 void SerialPttController::keyOff() {
-    if (!st_.serialPtt_.outputOpen()) openOutputPort(false);
-    st_.serialPtt_.keyOff();
+    if (!p_.serialPtt.outputOpen()) openOutputPort(false);
+    p_.serialPtt.keyOff();
 }
 
-bool SerialPttController::readInput() { return st_.serialPtt_.readInput(); }
+bool SerialPttController::readInput() { return p_.serialPtt.readInput(); }
 
 }  // namespace orv

@@ -3,17 +3,33 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/settings_store.hpp"
+#include "station/cycle_flags.hpp"
 #include "station/language_controller.hpp"
+#include "transmit/ptt.hpp"
+#include "transmit/serial_ptt.hpp"
+#include "ui/controls_model.hpp"
+#include "ui/lang_text.hpp"
 
 namespace orv {
 
-class Station;
+class Transmission;
 
 // The serial PTT's menus and texts: the output port that keys the transmitter, the input
 // port whose switch starts and ends voice, what opening them gave in Label_full_duplex.
 class SerialPttController : public LanguageFollower {
 public:
-    explicit SerialPttController(Station& station) : st_(station) {}
+    struct Parts {
+        SerialPtt& serialPtt;
+        PttState& ptt;
+        SettingsStore& store;
+        ControlsModel& controls;
+        const CycleFlags& flags;
+        Transmission& transmission;
+        Language language;
+    };
+
+    explicit SerialPttController(Parts parts) : p_(parts) {}
 
     // Start-up, before the settings are read: which ports the system has.
     void scanPorts();
@@ -45,7 +61,7 @@ private:
     void showOpenResult(int port, bool opened);
     std::uint8_t& code(bool output);
 
-    Station& st_;
+    Parts p_;
 };
 
 }  // namespace orv

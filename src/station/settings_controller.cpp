@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-#include "station/station.hpp"
+#include "station/language_controller.hpp"
+#include "station/monitor_controller.hpp"
+#include "station/sound_menus.hpp"
 #include "ui/text_utils.hpp"
 
 namespace orv {
@@ -14,66 +16,65 @@ namespace {
 struct FlagByte {
     std::size_t byte;
     const char* button;
-    bool (*get)(Station&);
-    void (*set)(Station&, bool);
+    bool (*get)(const SettingsController::Parts&);
+    void (*set)(const SettingsController::Parts&, bool);
 };
 
 // An I/Q correction, stored as value + 127.
 struct CorrectionByte {
     std::size_t byte;
-    std::int32_t (*get)(Station&);
-    void (*set)(Station&, std::int32_t);
+    std::int32_t (*get)(const SettingsController::Parts&);
+    void (*set)(const SettingsController::Parts&, std::int32_t);
+};
+
+using Parts = SettingsController::Parts;
+
+constexpr FlagByte kFlagBytes[] = {
+        {config::kGreyWaterfall, "Bouton_spectre_gris", [](const Parts& s) { return s.display.grey(); },
+         [](const Parts& s, bool on) { s.display.setGrey(on); }},
+        {config::kSpectrumAgc, "Bouton_CAG_Spectre", [](const Parts& s) { return s.receive.config().spectrumAgcOn; },
+         [](const Parts& s, bool on) { s.receive.setSpectrumAgc(on); }},
+        {config::kFeRegulated, "Fe_regulee", [](const Parts& s) { return s.monitors.feRegulated(); },
+         [](const Parts& s, bool on) { s.monitors.setFeRegulated(on); }},
+        {config::kRxAgc, "Bouton_CAG_RX", [](const Parts& s) { return s.receive.config().rxAgcOn; },
+         [](const Parts& s, bool on) { s.receive.setRxAgc(on); }},
+        {config::kRxSwapIq, "INVERSION_I_Q_RX", [](const Parts& s) { return s.receive.config().rxSwapIq; },
+         [](const Parts& s, bool on) { s.receive.setSwapIq(on); }},
+        {config::kSweep, "Balayage", [](const Parts& s) { return s.tuning.sweep(); },
+         [](const Parts& s, bool on) { s.tuning.setSweep(on); }},
+        {config::kTxAgc, "Bouton_CAG_TX", [](const Parts& s) { return s.transmit.options().agcOn; },
+         [](const Parts& s, bool on) { s.transmit.options().agcOn = on; }},
+        {config::kTxSwapIq, "INVERSION_I_Q_TX", [](const Parts& s) { return s.transmit.options().swapIq; },
+         [](const Parts& s, bool on) { s.transmit.options().swapIq = on; }},
+        {config::kTxFilter, "FILTRE_TX", [](const Parts& s) { return s.transmit.options().filterOn; },
+         [](const Parts& s, bool on) { s.transmit.options().filterOn = on; }},
+    };
+constexpr CorrectionByte kCorrectionBytes[] = {
+        {config::kRxAmplitude, [](const Parts& s) { return s.receive.config().amplitudeCorrection; },
+         [](const Parts& s, std::int32_t v) { s.receive.setCorrections(v, s.receive.config().phaseCorrection); }},
+        {config::kRxPhase, [](const Parts& s) { return s.receive.config().phaseCorrection; },
+         [](const Parts& s, std::int32_t v) { s.receive.setCorrections(s.receive.config().amplitudeCorrection, v); }},
+        {config::kTxAmplitude, [](const Parts& s) { return s.transmit.options().amplitudeCorrection; },
+         [](const Parts& s, std::int32_t v) { s.transmit.options().amplitudeCorrection = v; }},
+        {config::kTxPhase, [](const Parts& s) { return s.transmit.options().phaseCorrection; },
+         [](const Parts& s, std::int32_t v) { s.transmit.options().phaseCorrection = v; }},
 };
 
 }  // namespace
 
-// The tables reach the subsystems through the station, whose members they may use.
-struct SettingsTables {
-    static constexpr FlagByte kFlagBytes[] = {
-        {config::kGreyWaterfall, "Bouton_spectre_gris", [](Station& s) { return s.display_.grey(); },
-         [](Station& s, bool on) { s.display_.setGrey(on); }},
-        {config::kSpectrumAgc, "Bouton_CAG_Spectre", [](Station& s) { return s.receive_.config().spectrumAgcOn; },
-         [](Station& s, bool on) { s.receive_.setSpectrumAgc(on); }},
-        {config::kFeRegulated, "Fe_regulee", [](Station& s) { return s.soundMenus_.feRegulated(); },
-         [](Station& s, bool on) { s.soundMenus_.setFeRegulated(on); }},
-        {config::kRxAgc, "Bouton_CAG_RX", [](Station& s) { return s.receive_.config().rxAgcOn; },
-         [](Station& s, bool on) { s.receive_.setRxAgc(on); }},
-        {config::kRxSwapIq, "INVERSION_I_Q_RX", [](Station& s) { return s.receive_.config().rxSwapIq; },
-         [](Station& s, bool on) { s.receive_.setSwapIq(on); }},
-        {config::kSweep, "Balayage", [](Station& s) { return s.tuning_.sweep(); },
-         [](Station& s, bool on) { s.tuning_.setSweep(on); }},
-        {config::kTxAgc, "Bouton_CAG_TX", [](Station& s) { return s.transmit_.options().agcOn; },
-         [](Station& s, bool on) { s.transmit_.options().agcOn = on; }},
-        {config::kTxSwapIq, "INVERSION_I_Q_TX", [](Station& s) { return s.transmit_.options().swapIq; },
-         [](Station& s, bool on) { s.transmit_.options().swapIq = on; }},
-        {config::kTxFilter, "FILTRE_TX", [](Station& s) { return s.transmit_.options().filterOn; },
-         [](Station& s, bool on) { s.transmit_.options().filterOn = on; }},
-    };
-    static constexpr CorrectionByte kCorrectionBytes[] = {
-        {config::kRxAmplitude, [](Station& s) { return s.receive_.config().amplitudeCorrection; },
-         [](Station& s, std::int32_t v) { s.receive_.setCorrections(v, s.receive_.config().phaseCorrection); }},
-        {config::kRxPhase, [](Station& s) { return s.receive_.config().phaseCorrection; },
-         [](Station& s, std::int32_t v) { s.receive_.setCorrections(s.receive_.config().amplitudeCorrection, v); }},
-        {config::kTxAmplitude, [](Station& s) { return s.transmit_.options().amplitudeCorrection; },
-         [](Station& s, std::int32_t v) { s.transmit_.options().amplitudeCorrection = v; }},
-        {config::kTxPhase, [](Station& s) { return s.transmit_.options().phaseCorrection; },
-         [](Station& s, std::int32_t v) { s.transmit_.options().phaseCorrection = v; }},
-    };
-};
-
 void SettingsController::setSystemLanguage(std::uint8_t language) {
-    st_.store_.setSystemLanguage(language);
+    p_.store.setSystemLanguage(language);
     // Until the settings are read, what start-up says is said in the system's language.
-    st_.store_.record()[config::kLanguage] = language;
+    p_.store.record()[config::kLanguage] = language;
 }
 
-void SettingsController::writeConfig() { st_.store_.write(); }
+void SettingsController::writeConfig() { p_.store.write(); }
 
 void SettingsController::loadConfig() {
-    const auto load = st_.store_.load();
+    const auto load = p_.store.load();
     if (load == SettingsStore::Load::Altered)
-        st_.ports_.view.showStandardBox(BoxIcon::Error,
-                                        st_.text("The file CONFORVL.SER is altered, so standard parameters.",
+        p_.view.showStandardBox(BoxIcon::Error,
+                                        p_.language.text("The file CONFORVL.SER is altered, so standard parameters.",
                                                  "Le fichier CONFORVL.SER est altéré, donc paramètres standard."));
     applyConfigMenus();  // a fresh or replaced record is written by its rate and receiver-type steps
     if (load == SettingsStore::Load::Missing) writeConfig();
@@ -81,30 +82,30 @@ void SettingsController::loadConfig() {
 
 void SettingsController::applyConfigMenus() {
     for (const CardRole role : {CardRole::Tx, CardRole::Rx, CardRole::Mic, CardRole::Speaker})
-        st_.soundMenus_.applyCard(role);
-    st_.soundMenus_.applySampleRate();
-    st_.soundMenus_.applyReceiverType();
+        p_.soundMenus.applyCard(role);
+    p_.soundMenus.applySampleRate();
+    p_.soundMenus.applyReceiverType();
     // The serial PTT menus take bytes 29 and 33 once the serial lines are built.
 }
 
 void SettingsController::applyConfigControls() {
-    ConfigRecord& record = st_.store_.record();
-    ControlsModel& controls = st_.controls_;
-    for (const auto& f : SettingsTables::kFlagBytes) {
-        f.set(st_, record[f.byte] != 1);
-        controls.setDown(f.button, f.get(st_));
+    ConfigRecord& record = p_.store.record();
+    ControlsModel& controls = p_.controls;
+    for (const auto& f : kFlagBytes) {
+        f.set(p_, record[f.byte] != 1);
+        controls.setDown(f.button, f.get(p_));
     }
-    for (const auto& c : SettingsTables::kCorrectionBytes) c.set(st_, record[c.byte] - 127);
+    for (const auto& c : kCorrectionBytes) c.set(p_, record[c.byte] - 127);
 
-    st_.engine_.sizes().latencySetting = record[config::kLatency];
+    p_.engine.sizes().latencySetting = record[config::kLatency];
     controls.setPosition("TEMPS_DE_LATENCE", record[config::kLatency]);
 
     const Mode mode = modeFromNumber(record[config::kMode]);
-    st_.receive_.setMode(mode);
+    p_.receive.setMode(mode);
     for (const auto& b : kModeButtons) controls.setDown(b.name, b.mode == mode);
     controls.setEnabled("Box_Fonctions_TX", !isBroadcastFm(mode));
 
-    Tuning& tuning = st_.tuning_;
+    Tuning& tuning = p_.tuning;
     tuning.setBand(0, tuning.bandWidthHz());
     for (const auto& b : kBandButtons) {
         const bool chosen = bandwidthCode(b.widthHz) == record[config::kBandwidth];
@@ -126,7 +127,7 @@ void SettingsController::applyConfigControls() {
     if (!button.allows(captureRateFromCode(rate))) rate = captureRateCode(button.forcedRate);
 
     const int noiseReducer = record[config::kNoiseReducer];
-    st_.receive_.setNoiseReducerLevel(noiseReducer);
+    p_.receive.setNoiseReducerLevel(noiseReducer);
     controls.setDown("REDUCTEUR_WIENER_FAIBLE", noiseReducer == 2);
     controls.setDown("REDUCTEUR_WIENER_FORT", noiseReducer == 3);
     centreFrequencyChange(std::to_string(decodeCentreFrequency(record)));
@@ -139,30 +140,30 @@ void SettingsController::saveAllSettings() {
 
 void SettingsController::beginRunOptions() {
     gatherSettings();
-    st_.store_.beginRunOptions();
+    p_.store.beginRunOptions();
 }
 
 void SettingsController::endRunOptions() {
     gatherSettings();
-    st_.store_.endRunOptions();
+    p_.store.endRunOptions();
 }
 
 void SettingsController::gatherSettings() {
-    ConfigRecord& record = st_.store_.record();
-    for (const auto& f : SettingsTables::kFlagBytes) record[f.byte] = flagByte(f.get(st_));
-    for (const auto& c : SettingsTables::kCorrectionBytes) record[c.byte] = static_cast<std::uint8_t>(c.get(st_) + 127);
-    record[config::kLatency] = static_cast<std::uint8_t>(st_.engine_.sizes().latencySetting);
-    record[config::kMode] = static_cast<std::uint8_t>(modeNumber(st_.receive_.config().mode));
-    if (const auto code = bandwidthCode(st_.tuning_.bandWidthHz())) record[config::kBandwidth] = *code;
-    encodeOffset(record, st_.tuning_.offsetHz(), st_.tuning_.fixed(), kTuneStepHz);
-    record[config::kNoiseReducer] = static_cast<std::uint8_t>(st_.receive_.config().noiseReducerLevel);
-    encodeCentreFrequency(record, parseDigits(st_.controls_.get("Frequence_centrale").text));
+    ConfigRecord& record = p_.store.record();
+    for (const auto& f : kFlagBytes) record[f.byte] = flagByte(f.get(p_));
+    for (const auto& c : kCorrectionBytes) record[c.byte] = static_cast<std::uint8_t>(c.get(p_) + 127);
+    record[config::kLatency] = static_cast<std::uint8_t>(p_.engine.sizes().latencySetting);
+    record[config::kMode] = static_cast<std::uint8_t>(modeNumber(p_.receive.config().mode));
+    if (const auto code = bandwidthCode(p_.tuning.bandWidthHz())) record[config::kBandwidth] = *code;
+    encodeOffset(record, p_.tuning.offsetHz(), p_.tuning.fixed(), kTuneStepHz);
+    record[config::kNoiseReducer] = static_cast<std::uint8_t>(p_.receive.config().noiseReducerLevel);
+    encodeCentreFrequency(record, parseDigits(p_.controls.get("Frequence_centrale").text));
 }
 
 void SettingsController::standardSettingsClick() {
-    st_.store_.resetToStandard();
+    p_.store.resetToStandard();
     applyConfigMenus();
-    st_.languageController_.applyLanguage();
+    p_.languages.applyLanguage();
     applyConfigControls();
 }
 
@@ -170,29 +171,29 @@ void SettingsController::centreFrequencyChange(std::string_view text) {
     const std::string digits = keepDigits(text);
     std::int32_t value = digits.size() >= 1 && digits.size() <= 9 ? parseDigits(digits) : 0;
     value = std::min(value, 999999999);
-    st_.tuning_.setCentreFrequencyHz(value);
-    st_.controls_.setText("Frequence_centrale", std::to_string(value));
+    p_.tuning.setCentreFrequencyHz(value);
+    p_.controls.setText("Frequence_centrale", std::to_string(value));
 }
 
 void SettingsController::loadFrequencyMemory() {
     using MemoryLoad = SettingsStore::MemoryLoad;
-    const MemoryLoad load = st_.store_.loadFrequencyMemory();
+    const MemoryLoad load = p_.store.loadFrequencyMemory();
     if (load == MemoryLoad::Incorrect)
-        st_.ports_.view.showStandardBox(
-            BoxIcon::Error, st_.text("The \"SDR_QRG.TXT\" file is incorrect, so re-initialization of this one.",
+        p_.view.showStandardBox(
+            BoxIcon::Error, p_.language.text("The \"SDR_QRG.TXT\" file is incorrect, so re-initialization of this one.",
                                      "Le fichier \"SDR_QRG.TXT\" est incorrect, donc réinitialisation de celui-ci."));
     if (load == MemoryLoad::FieldIncorrect)
-        st_.ports_.view.showStandardBox(
+        p_.view.showStandardBox(
             BoxIcon::Error,
-            st_.text("A field of the \"SDR_QRG.TXT\" file is incorrect, so re-initialization of this file.",
+            p_.language.text("A field of the \"SDR_QRG.TXT\" file is incorrect, so re-initialization of this file.",
                      "Un champ du fichier \"SDR_QRG.TXT\" est incorrect, donc réinitialisation de ce fichier."));
     if (load != MemoryLoad::Loaded && load != MemoryLoad::ReadFailed) saveFrequencyMemory();
 }
 
 bool SettingsController::saveFrequencyMemory() {
-    const auto saved = st_.store_.saveFrequencyMemory();
+    const auto saved = p_.store.saveFrequencyMemory();
     if (saved == SettingsStore::Save::NoRoom)
-        st_.messages_.showError(std::string("No more room to write in the file ") + kFrequencyFileName,
+        p_.messages.showError(std::string("No more room to write in the file ") + kFrequencyFileName,
                                 std::string("Plus de place pour écrire le fichier.") + kFrequencyFileName);
     return saved == SettingsStore::Save::Saved;
 }

@@ -3,15 +3,44 @@
 #include <cstdint>
 #include <string_view>
 
+#include "display/display.hpp"
+#include "display/tuning.hpp"
+#include "dsp/receive_chain.hpp"
+#include "settings/settings_store.hpp"
+#include "sound/wave_engine.hpp"
+#include "transmit/transmit_chain.hpp"
+#include "ui/controls_model.hpp"
+#include "ui/lang_text.hpp"
+#include "ui/message_window.hpp"
+#include "ui/view.hpp"
+
 namespace orv {
 
-class Station;
+class LanguageController;
+class MonitorController;
+class SoundMenus;
 
 // The settings record loaded and applied to every subsystem, gathered back and saved;
 // the standard settings; the centre frequency; the frequency memory's file.
 class SettingsController {
 public:
-    explicit SettingsController(Station& station) : st_(station) {}
+    struct Parts {
+        SettingsStore& store;
+        ControlsModel& controls;
+        View& view;
+        MessageWindow& messages;
+        WaveEngine& engine;
+        ReceiveChain& receive;
+        Tuning& tuning;
+        TransmitChain& transmit;
+        Display& display;
+        SoundMenus& soundMenus;
+        MonitorController& monitors;
+        LanguageController& languages;
+        Language language;
+    };
+
+    explicit SettingsController(Parts parts) : p_(parts) {}
 
     // 2 when the user's locale is French of France, else 1: the standard record's language.
     void setSystemLanguage(std::uint8_t language);
@@ -38,7 +67,7 @@ private:
     // The subsystems' state put back into the record.
     void gatherSettings();
 
-    Station& st_;
+    Parts p_;
 };
 
 }  // namespace orv

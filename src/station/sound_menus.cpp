@@ -5,7 +5,7 @@
 
 #include "station/sound_menus.hpp"
 
-#include "station/station.hpp"
+#include "station/monitor_controller.hpp"
 
 namespace orv {
 
@@ -34,17 +34,17 @@ const CardRoleRow& roleRow(CardRole role) {
 }  // namespace
 
 bool SoundMenus::enumerateCards() {
-    if (!st_.cards_.enumerate(st_.ports_.wave)) {
-        st_.ports_.view.beep(1000, 300);
-        st_.ports_.view.showStandardBox(BoxIcon::Error,
-                                        st_.text("Impossible working because there is no sound card.",
+    if (!p_.cards.enumerate(p_.wave)) {
+        p_.view.beep(1000, 300);
+        p_.view.showStandardBox(BoxIcon::Error,
+                                        p_.language.text("Impossible working because there is no sound card.",
                                                  "Fonctionnement impossible car il n'y a pas de carte son."));
         return false;
     }
     // Item 1 and the default item always stay; items above the count are hidden.
     for (const auto& row : kCardRoles)
         for (int k = 2; k <= kMaxCards; ++k)
-            st_.controls_.setVisible(cardItem(row, k), k <= st_.cards_.count(row.counted));
+            p_.controls.setVisible(cardItem(row, k), k <= p_.cards.count(row.counted));
     return true;
 }
 
@@ -52,9 +52,9 @@ void SoundMenus::cardItemClick(std::string_view item) {
     const auto& items = cardItems();
     const auto it = std::find_if(items.begin(), items.end(), [&](const CardItem& c) { return c.name == item; });
     if (it == items.end()) return;
-    st_.store_.record()[it->row->recordByte] = it->value;
+    p_.store.record()[it->row->recordByte] = it->value;
     applyCard(it->row->role);
-    st_.settingsController_.writeConfig();
+    p_.store.write();
 }
 
 void SoundMenus::applyCaptions() {
@@ -64,146 +64,135 @@ void SoundMenus::applyCaptions() {
 }
 
 void SoundMenus::roleCaptions(const CardRoleRow& row) {
-    ControlsModel& controls = st_.controls_;
-    controls.setCaption(row.menu, st_.text(row.captionEnglish, row.captionFrench));
-    controls.setHint(row.menu, st_.text(row.hintEnglish, row.hintFrench));
+    ControlsModel& controls = p_.controls;
+    controls.setCaption(row.menu, p_.language.text(row.captionEnglish, row.captionFrench));
+    controls.setHint(row.menu, p_.language.text(row.hintEnglish, row.hintFrench));
     controls.setCaption(defaultCardItem(row),
-                        st_.text("Computer default sound card", "Carte son par défaut de l'ordinateur"));
-    const int count = st_.cards_.count(row.counted);
+                        p_.language.text("Computer default sound card", "Carte son par défaut de l'ordinateur"));
+    const int count = p_.cards.count(row.counted);
     for (int k = 1; k <= kMaxCards; ++k) {
-        const std::string name = k <= count ? st_.cards_.name(row.counted, k - 1) : "";
-        controls.setCaption(cardItem(row, k), st_.text("&Sound card ", "&Carte son ") + std::to_string(k) + " : " + name);
+        const std::string name = k <= count ? p_.cards.name(row.counted, k - 1) : "";
+        controls.setCaption(cardItem(row, k), p_.language.text("&Sound card ", "&Carte son ") + std::to_string(k) + " : " + name);
     }
 }
 
 void SoundMenus::rateCaptions() {
-    ControlsModel& controls = st_.controls_;
-    controls.setCaption("Frequence_echantillonnage", st_.text("&Sampling frequency", "&Fréquence d'échantillonnage"));
+    ControlsModel& controls = p_.controls;
+    controls.setCaption("Frequence_echantillonnage", p_.language.text("&Sampling frequency", "&Fréquence d'échantillonnage"));
     controls.setHint("Frequence_echantillonnage",
-                     st_.text("Selection of sampling frequency", "Sélection de la fréquence d'échantillonnage"));
-    for (const auto& item : kRateItems) controls.setCaption(item.name, st_.text(item.english, item.french));
+                     p_.language.text("Selection of sampling frequency", "Sélection de la fréquence d'échantillonnage"));
+    for (const auto& item : kRateItems) controls.setCaption(item.name, p_.language.text(item.english, item.french));
 }
 
 void SoundMenus::receiverTypeCaptions() {
-    ControlsModel& controls = st_.controls_;
-    controls.setCaption("Type_recepteur", st_.text("&Receiver type", "&Type de récepteur"));
-    controls.setHint("Type_recepteur", st_.text("Selection of the receiver type (SdR or no direct conversion)",
+    ControlsModel& controls = p_.controls;
+    controls.setCaption("Type_recepteur", p_.language.text("&Receiver type", "&Type de récepteur"));
+    controls.setHint("Type_recepteur", p_.language.text("Selection of the receiver type (SdR or no direct conversion)",
                                                 "Sélection du type de récepteur (SdR ou à conversion directe)"));
     controls.setCaption("Recepteur_type_SdR",
-                        st_.text("SdR receiver (USB and LSB distinct)", "Récepteur SdR (USB et LSB distincts)"));
+                        p_.language.text("SdR receiver (USB and LSB distinct)", "Récepteur SdR (USB et LSB distincts)"));
     controls.setCaption("Recepteur_conversion_directe",
-                        st_.text("Direct conversion receiver (USB and LSB mixed)",
+                        p_.language.text("Direct conversion receiver (USB and LSB mixed)",
                                  "Récepteur à conversion directe (USB et LSB confondus)"));
 }
 
 void SoundMenus::applyCard(CardRole role) {
-    ControlsModel& controls = st_.controls_;
+    ControlsModel& controls = p_.controls;
     const CardRoleRow& row = roleRow(role);
     roleCaptions(row);
     const std::string defaultItem = defaultCardItem(row);
     controls.setDown(defaultItem, false);
-    const int count = st_.cards_.count(row.counted);
+    const int count = p_.cards.count(row.counted);
     for (int k = 1; k <= kMaxCards; ++k) controls.setDown(cardItem(row, k), false);
-    std::uint8_t& stored = st_.store_.record()[row.recordByte];
-    std::uint8_t& device = st_.engine_.cards()[role];
+    std::uint8_t& stored = p_.store.record()[row.recordByte];
+    std::uint8_t& device = p_.engine.cards()[role];
     device = static_cast<std::uint8_t>(stored - 1);
     // A card that has gone since the setting was made falls back to card 1.
     if (stored >= 1 && stored <= kMaxCards && stored > count) {
         device = 0;
         stored = 1;
-        st_.settingsController_.writeConfig();
+        p_.store.write();
     }
     controls.setDown(stored == config::kDefaultCardValue ? defaultItem : cardItem(row, stored), true);
-    if (row.restartsReceive) st_.restartReceive();
+    if (row.restartsReceive) p_.cycle.restartReceive();
 }
 
 void SoundMenus::rateItemClick(std::string_view item) {
     const auto it = std::find_if(std::begin(kRateItems), std::end(kRateItems),
                                  [&](const RateItem& r) { return item == r.name; });
     if (it == std::end(kRateItems)) return;
-    const int fee = st_.engine_.sizes().fee;
-    if (it->rate != fee && !st_.engine_.receiveCardTakes(it->rate)) {
+    const int fee = p_.engine.sizes().fee;
+    if (it->rate != fee && !p_.engine.receiveCardTakes(it->rate)) {
         const std::string rate = std::to_string(it->rate), now = std::to_string(fee);
-        st_.messages_.showInformation(
+        p_.messages.showInformation(
             "The recording or sound card that receives cannot capture at " + rate + " samples/s: the rate stays at " +
                 now + ".",
             "L'enregistrement ou la carte son de réception ne peut pas capturer à " + rate +
                 " échantillons/s : la fréquence reste à " + now + ".");
-        for (const auto& item : kRateItems) st_.controls_.setDown(item.name, item.rate == fee);
+        for (const auto& item : kRateItems) p_.controls.setDown(item.name, item.rate == fee);
         return;
     }
-    st_.store_.record()[config::kCaptureRate] = captureRateCode(it->rate);
+    p_.store.record()[config::kCaptureRate] = captureRateCode(it->rate);
     applySampleRate();
-    st_.settingsController_.writeConfig();
+    p_.store.write();
 }
 
 void SoundMenus::applySampleRate() {
-    ControlsModel& controls = st_.controls_;
+    ControlsModel& controls = p_.controls;
     rateCaptions();
     for (const auto& item : kRateItems) controls.setDown(item.name, false);
-    BufferSizes& sizes = st_.engine_.sizes();
-    sizes.fee = captureRateFromCode(st_.store_.record()[config::kCaptureRate]);
-    st_.settingsController_.writeConfig();
+    BufferSizes& sizes = p_.engine.sizes();
+    sizes.fee = captureRateFromCode(p_.store.record()[config::kCaptureRate]);
+    p_.store.write();
     for (const auto& item : kRateItems)
         if (item.rate == sizes.fee) controls.setDown(item.name, true);
-    st_.monitorController_.clearRegulation();
-    st_.syncRates();
-    if (st_.flags_.processingRunning) restartWithNewFormat();
-}
-
-void SoundMenus::restartWithNewFormat() {
-    st_.stopAllSound();
-    st_.initReceive();
-    st_.resetReceiveState();
-    st_.engine_.sizes().captureRate = st_.engine_.sizes().fee;
-    st_.mix_.rate = st_.engine_.sizes().fee;
-    st_.flags_.retuneOnOpen = false;
-    st_.receiver_.applyTuning(st_.tuning_.offsetHz());
-    st_.receive_.resetResampler();
+    p_.monitors.clearRegulation();
+    p_.cycle.syncRates();
+    if (p_.flags.processingRunning) p_.cycle.restartWithNewFormat();
 }
 
 void SoundMenus::receiverTypeClick(bool sdr) {
-    st_.store_.record()[config::kReceiverType] = sdr ? 1 : 2;
+    p_.store.record()[config::kReceiverType] = sdr ? 1 : 2;
     applyReceiverType();
-    st_.settingsController_.writeConfig();
+    p_.store.write();
 }
 
 void SoundMenus::applyReceiverType() {
-    ControlsModel& controls = st_.controls_;
+    ControlsModel& controls = p_.controls;
     receiverTypeCaptions();
     controls.setDown("Recepteur_type_SdR", false);
     controls.setDown("Recepteur_conversion_directe", false);
-    const bool sdr = st_.store_.record()[config::kReceiverType] == 1;
-    st_.receive_.setReceiverIsSdR(sdr);
-    st_.settingsController_.writeConfig();
+    const bool sdr = p_.store.record()[config::kReceiverType] == 1;
+    p_.receive.setReceiverIsSdR(sdr);
+    p_.store.write();
     controls.setDown(sdr ? "Recepteur_type_SdR" : "Recepteur_conversion_directe", true);
     controls.setEnabled("Correction_phase_amplitude_RX", sdr);
     controls.setEnabled("Correction_phase_amplitude_TX", sdr);
-    if (!st_.flags_.processingRunning) return;
-    st_.monitorController_.clearRegulation();
-    restartWithNewFormat();
+    if (!p_.flags.processingRunning) return;
+    p_.monitors.clearRegulation();
+    p_.cycle.restartWithNewFormat();
 }
 
-bool SoundMenus::feRegulated() const { return st_.monitorController_.feRegulated(); }
+bool SoundMenus::feRegulated() const { return p_.monitors.feRegulated(); }
 
-void SoundMenus::setFeRegulated(bool down) { st_.monitorController_.setFeRegulated(down); }
+void SoundMenus::setFeRegulated(bool down) { p_.monitors.setFeRegulated(down); }
 
 void SoundMenus::feRegulatedClick(bool down) {
     setFeRegulated(down);
-    st_.controls_.setDown("Fe_regulee", down);
-    if (!st_.flags_.processingRunning) return;
-    st_.flags_.retuneOnOpen = false;
-    st_.restartReceive();
+    p_.controls.setDown("Fe_regulee", down);
+    if (!p_.flags.processingRunning) return;
+    p_.flags.retuneOnOpen = false;
+    p_.cycle.restartReceive();
 }
 
 void SoundMenus::fesEqualsFeeClick(bool down) {
-    st_.engine_.sizes().fesEqualsFee = down;
-    st_.controls_.setDown("Fes_egale_Fee", down);
+    p_.engine.sizes().fesEqualsFee = down;
+    p_.controls.setDown("Fes_egale_Fee", down);
     applySampleRate();
 }
 
 void SoundMenus::locateMixer() {
-    Mixer& mixer = st_.ports_.mixer;
+    Mixer& mixer = p_.mixer;
     if (!mixer.wanted()) return;
     mixerCommand_ = mixer.find();
     if (!mixerCommand_.empty()) return;
@@ -213,9 +202,9 @@ void SoundMenus::locateMixer() {
         en += (en.empty() ? "\"" : " or \"") + program + "\"";
         fr += (fr.empty() ? "\"" : " ou \"") + program + "\"";
     }
-    st_.ports_.view.showStandardBox(
+    p_.view.showStandardBox(
         BoxIcon::Information,
-        st_.text("No mixer program has been found (" + en +
+        p_.language.text("No mixer program has been found (" + en +
                      ")... So the mixer control by the user from Tessaryn is not possible.",
                  "Aucun programme de mixage n'a été trouvé (" + fr +
                      ")... Le contrôle du mixer par l'utilisateur depuis Tessaryn n'est pas possible."));
@@ -225,28 +214,28 @@ void SoundMenus::mixerButtonClick(std::string_view button) {
     if (mixerCommand_.empty()) return;
     for (const auto& b : kMixerButtons) {
         if (button != b.name) continue;
-        const std::uint8_t device = st_.engine_.cards()[b.card];
-        st_.ports_.mixer.start(mixerCommand_, b.recording, device == kDefaultCard ? -1 : device);
+        const std::uint8_t device = p_.engine.cards()[b.card];
+        p_.mixer.start(mixerCommand_, b.recording, device == kDefaultCard ? -1 : device);
         return;
     }
 }
 
 void SoundMenus::testCardFormat() {
-    WaveEngine& engine = st_.engine_;
+    WaveEngine& engine = p_.engine;
     BufferSizes& sizes = engine.sizes();
     if (!engine.formatTrial() && !engine.formatTrial()) {
         const std::string rate = std::to_string(sizes.fee);
-        st_.messages_.showInformation(
+        p_.messages.showInformation(
             "Your sound card does not support the minimum format required (" + rate + " samples/s)",
             "Votre carte son ne supporte pas le format minimum requis (" + rate + " échantillons/s)");
     }
-    st_.flags_.formatChecked = true;
+    p_.flags.formatChecked = true;
     sizes.captureStereo = true;
-    st_.controls_.setText("Label_full_duplex", st_.text("Format: ", "Format: ") + std::to_string(sizes.fee) +
-                                                   st_.text(" samples/sec, ", " échantillons/sec, ") + "16 bits" +
+    p_.controls.setText("Label_full_duplex", p_.language.text("Format: ", "Format: ") + std::to_string(sizes.fee) +
+                                                   p_.language.text(" samples/sec, ", " échantillons/sec, ") + "16 bits" +
                                                    ", full-duplex");
     sizes.captureRate = sizes.fee;
-    st_.mix_.rate = sizes.fee;
+    p_.mix.rate = sizes.fee;
 }
 
 }  // namespace orv

@@ -5,15 +5,25 @@
 #include <string_view>
 #include <vector>
 
+#include "dsp/oscillator.hpp"
+#include "dsp/receive_chain.hpp"
 #include "settings/config_record.hpp"
+#include "settings/settings_store.hpp"
 #include "sound/cards.hpp"
+#include "sound/mixer.hpp"
 #include "sound/wave_api.hpp"
-
+#include "sound/wave_engine.hpp"
+#include "station/cycle_flags.hpp"
 #include "station/language_controller.hpp"
+#include "station/station_cycle.hpp"
+#include "ui/controls_model.hpp"
+#include "ui/lang_text.hpp"
+#include "ui/message_window.hpp"
+#include "ui/view.hpp"
 
 namespace orv {
 
-class Station;
+class MonitorController;
 
 // One sound-card menu: its settings byte, the device count that bounds it, its texts.
 struct CardRoleRow {
@@ -100,7 +110,24 @@ inline constexpr MixerButton kMixerButtons[] = {
 // format trial before each receive open and the mixer buttons.
 class SoundMenus : public LanguageFollower {
 public:
-    explicit SoundMenus(Station& station) : st_(station) {}
+    struct Parts {
+        CardList& cards;
+        WaveApi& wave;
+        View& view;
+        Mixer& mixer;
+        ControlsModel& controls;
+        SettingsStore& store;
+        WaveEngine& engine;
+        ReceiveChain& receive;
+        MessageWindow& messages;
+        CycleFlags& flags;
+        MixOscillator& mix;
+        MonitorController& monitors;
+        StationCycle& cycle;
+        Language language;
+    };
+
+    explicit SoundMenus(Parts parts) : p_(parts) {}
 
     // Counts and names the cards, hides the items of absent ones. False when there is no
     // card at all (it has said so).
@@ -130,11 +157,8 @@ private:
     void roleCaptions(const CardRoleRow& row);
     void rateCaptions();
     void receiverTypeCaptions();
-    // A new capture rate or receiver type while running: reopen with new sizes, filters
-    // and tuning.
-    void restartWithNewFormat();
 
-    Station& st_;
+    Parts p_;
     std::string mixerCommand_;
 };
 

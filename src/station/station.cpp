@@ -3,22 +3,15 @@
 
 namespace orv {
 
-Station::Station(StationPorts ports)
-    : ports_(ports),
-      store_(ports.files, ports.view),
-      messages_(ports.view, store_.languageByte()),
-      engine_(ports.wave, ports.clock, messages_, controls_),
-      serialPtt_(ports.serial ? *ports.serial : noSerialPorts_) {
-    syncRates();
-}
+Station::Station(StationPorts ports) : s_(ports) { syncRates(); }
 
 bool Station::startUp() {
-    flags_.startRequested = false;
+    s_.flags.startRequested = false;
     // What the window shows only when something happens starts hidden.
     for (const char* name : {"Memo_Versions", "Label_TX_en_cours", "Label_saturation", "detecte_PC_pb_RX",
                              "detecte_PC_pb_TX", "FREQUENCE_LSB", CorrectionWindows::kRxWindow,
                              CorrectionWindows::kTxWindow})
-        controls_.setVisible(name, false);
+        s_.controls.setVisible(name, false);
     if (!soundMenus_.enumerateCards()) return false;
     serialPttController_.scanPorts();
     settingsController_.loadConfig();
@@ -26,45 +19,40 @@ bool Station::startUp() {
     soundMenus_.locateMixer();
     settingsController_.applyConfigControls();
     serialPttController_.openConfiguredPorts();
-    controls_.setRange("ProgressBar1", 0, 63);
+    s_.controls.setRange("ProgressBar1", 0, 63);
     settingsController_.loadFrequencyMemory();
-    receive_.setupIfFilters();
+    s_.receive.setupIfFilters();
     return true;
 }
 
 void Station::initReceive() {
-    flags_.startRequested = false;
-    engine_.clearReceiveQueues();
-    display_.initDisplay(engine_.sizes().fee, canvas_);
+    s_.flags.startRequested = false;
+    s_.engine.clearReceiveQueues();
+    s_.display.initDisplay(s_.engine.sizes().fee, canvas_);
     // Gain control restarted, the decimator emptied, the anti-alias filter designed
     // when the output rate is below the capture rate.
-    receive_.initReceive();
+    s_.receive.initReceive();
     receiver_.computeOffsetRange();
-    controls_.setEnabled("INVERSION_I_Q_RX", true);
-    controls_.setPosition("REGLAGE_FREQUENCE", 0);
-    flags_.startRequested = true;
+    s_.controls.setEnabled("INVERSION_I_Q_RX", true);
+    s_.controls.setPosition("REGLAGE_FREQUENCE", 0);
+    s_.flags.startRequested = true;
 }
 
 void Station::syncRates() {
-    const BufferSizes& sizes = engine_.sizes();
-    receive_.setRates(sizes.fee, sizes.fes(), sizes.fesEqualsFee);
-}
-
-TuningContext Station::tuningContext() const {
-    const ReceiveConfig& config = receive_.config();
-    return {config.mode, config.fee, config.fes, config.receiverIsSdR};
+    const BufferSizes& sizes = s_.engine.sizes();
+    s_.receive.setRates(sizes.fee, sizes.fes(), sizes.fesEqualsFee);
 }
 
 void Station::stopAllSound() {
-    flags_.processingRunning = false;
-    engine_.stopAllSound();
+    s_.flags.processingRunning = false;
+    s_.engine.stopAllSound();
 }
 
 void Station::resetReceiveState() {
-    engine_.clearReceiveQueues();
-    flags_.devicesOpened = false;
-    flags_.openingDevices = false;
-    mix_.phase = 0;
+    s_.engine.clearReceiveQueues();
+    s_.flags.devicesOpened = false;
+    s_.flags.openingDevices = false;
+    s_.mix.phase = 0;
 }
 
 void Station::restartDevices() {
@@ -73,7 +61,36 @@ void Station::restartDevices() {
 }
 
 void Station::restartReceive() {
-    if (flags_.processingRunning) restartDevices();
+    if (s_.flags.processingRunning) restartDevices();
+}
+
+void Station::restartWithNewFormat() {
+    stopAllSound();
+    initReceive();
+    resetReceiveState();
+    BufferSizes& sizes = s_.engine.sizes();
+    sizes.captureRate = sizes.fee;
+    s_.mix.rate = sizes.fee;
+    s_.flags.retuneOnOpen = false;
+    receiver_.applyTuning(s_.tuning.offsetHz());
+    s_.receive.resetResampler();
+}
+
+void Station::endEveryTransmission() {
+    if (s_.flags.testToneActive) {
+        if (correctionWindows_.txOpen()) correctionWindows_.endTxCalibration();
+        else transmitControls_.calibrationToneClick(false);
+    }
+    if (s_.flags.txInProgress && s_.flags.localTransmission) {
+        s_.ptt.releaseWaiting = false;
+        transmission_.stopVoice();
+        s_.controls.setDown("Transmission_tune", false);
+    } else if (s_.flags.txInProgress) {
+        linkController_.abandonTransmission();
+    }
+    // Whatever happened before, the transmitter is released.
+    s_.serialPtt.keyOff();
+    s_.ptt.releaseWaiting = false;
 }
 
 void Station::formClose() {
@@ -81,7 +98,7 @@ void Station::formClose() {
     endEveryTransmission();
     linkController_.windowClosing();
     settingsController_.saveAllSettings();
-    serialPtt_.closeAll();
+    s_.serialPtt.closeAll();
 }
 
 }  // namespace orv

@@ -3,16 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/display.hpp"
-#include "display/tuning.hpp"
-#include "dsp/oscillator.hpp"
-#include "dsp/receive_chain.hpp"
-#include "settings/settings_store.hpp"
-#include "sound/cards.hpp"
-#include "sound/mixer.hpp"
-#include "sound/wave_api.hpp"
-#include "sound/wave_engine.hpp"
-#include "link/link_session.hpp"
+#include "station/correction_windows.hpp"
 #include "station/frequency_window.hpp"
 #include "station/language_controller.hpp"
 #include "station/link_controller.hpp"
@@ -21,41 +12,17 @@
 #include "station/serial_ptt_controller.hpp"
 #include "station/settings_controller.hpp"
 #include "station/sound_menus.hpp"
+#include "station/station_cycle.hpp"
+#include "station/subsystems.hpp"
+#include "station/transmission.hpp"
 #include "station/transmit_controls.hpp"
-#include "station/correction_windows.hpp"
-#include "station/cycle_flags.hpp"
-#include "transmit/calibration_tone.hpp"
-#include "transmit/ptt.hpp"
-#include "transmit/serial_ptt.hpp"
-#include "transmit/transmit_chain.hpp"
-#include "ui/clock.hpp"
-#include "ui/controls_model.hpp"
-#include "ui/files.hpp"
-#include "ui/lang_text.hpp"
-#include "ui/link_socket.hpp"
-#include "ui/message_window.hpp"
-#include "ui/processor_load.hpp"
-#include "ui/serial_api.hpp"
-#include "ui/view.hpp"
 
 namespace orv {
-
-// The ports a station reaches the outside world through.
-struct StationPorts {
-    WaveApi& wave;
-    Clock& clock;
-    View& view;
-    Files& files;
-    Mixer& mixer;
-    LinkSocket& link;
-    ProcessorLoad& load;
-    SerialApi* serial = nullptr;  // none: no serial port is ever touched
-};
 
 // The radio, composed: one object per subsystem, the ports, the main cycle and its flags,
 // and the controllers that hold the window's handlers. Run from one thread by the timers
 // and the window. No globals: tests build as many stations as they like.
-class Station : private CycleRestart {
+class Station final : private StationCycle {
 public:
     explicit Station(StationPorts ports);
     Station(const Station&) = delete;
@@ -64,7 +31,7 @@ public:
     // Start-up (false: the program cannot run, and it has said why), receive
     // initialisation, and the window closing or Abandon.
     bool startUp();
-    void initReceive();
+    void initReceive() override;
     void formClose();
 
     // Timer1: the 10 ms main cycle; Timer2 (1.1 s) and Timer3 (3 s): the monitors;
@@ -87,47 +54,38 @@ public:
     CorrectionWindows& correctionWindows() { return correctionWindows_; }
     // Ends whatever transmits (tone, voice, tune, link) and releases the PTT: the program
     // is ending.
-    void endEveryTransmission();
+    void endEveryTransmission() override;
     const MonitorController& monitors() const { return monitorController_; }
 
     // The subsystems, for the window and for tests to read.
-    ControlsModel& controls() { return controls_; }
-    const WaveEngine& engine() const { return engine_; }
-    const ReceiveChain& receiveChain() const { return receive_; }
-    const Display& display() const { return display_; }
-    const Tuning& tuning() const { return tuning_; }
-    const SettingsStore& store() const { return store_; }
-    const CardList& cards() const { return cards_; }
-    const TransmitChain& transmit() const { return transmit_; }
-    const PttState& ptt() const { return ptt_; }
-    const LinkSession& linkSession() const { return link_; }
-    const CycleFlags& flags() const { return flags_; }
-    void setSpeakerPacing(SpeakerPacing pacing) { speakerPacing_ = pacing; }
-    SpeakerPacing speakerPacing() const { return speakerPacing_; }
+    ControlsModel& controls() { return s_.controls; }
+    const WaveEngine& engine() const { return s_.engine; }
+    const ReceiveChain& receiveChain() const { return s_.receive; }
+    const Display& display() const { return s_.display; }
+    const Tuning& tuning() const { return s_.tuning; }
+    const SettingsStore& store() const { return s_.store; }
+    const CardList& cards() const { return s_.cards; }
+    const TransmitChain& transmit() const { return s_.transmit; }
+    const PttState& ptt() const { return s_.ptt; }
+    const LinkSession& linkSession() const { return s_.link; }
+    const CycleFlags& flags() const { return s_.flags; }
+    void setSpeakerPacing(SpeakerPacing pacing) { s_.speakerPacing = pacing; }
+    SpeakerPacing speakerPacing() const { return s_.speakerPacing; }
     // Where the waterfall is drawn; none in tests and in runs that draw nothing.
     void setWaterfallCanvas(WaterfallCanvas* canvas) { canvas_ = canvas; }
 
     // The program's message window tells the user something the station did not do
     // itself (an output file continued in a new one).
-    void tell(const Bilingual& text) { messages_.showInformation(text.english, text.french); }
+    void tell(const Bilingual& text) { s_.messages.showInformation(text.english, text.french); }
 
-    std::uint8_t language() const { return store_.language(); }
+    std::uint8_t language() const { return s_.store.language(); }
     std::string text(std::string_view english, std::string_view french) const {
         return langText(language(), english, french);
     }
 
 private:
-    friend class SoundMenus;
-    friend class ReceiverControls;
-    friend class SettingsController;
-    friend class FrequencyWindow;
-    friend class LinkController;
-    friend class TransmitControls;
-    friend class SerialPttController;
-    friend class CorrectionWindows;
-    friend struct SettingsTables;
-
     // The main cycle and its steps.
+    void runCycle() override { mainCycle(); }
     void mainCycle();
     bool pttReleaseStep();
     bool deviceOpenStep();
@@ -142,75 +100,45 @@ private:
     void linkEndStep();
     void showLocalLevel();
     void showInputLevel();
-
-    // The restart pattern: stop the devices, reset the receive state; the next tick
-    // reopens them with the sizes then in force.
-    void stopAllSound();
-    void resetReceiveState();
-    void restartReceive();  // both, when processing runs
-    void restartDevices() override;  // both, whatever runs
-    // A transmission: the controls it locks, the TX card opened, and the return to receive.
-    void lockControlsForTx();
-    void unlockControlsAfterTx();
-    // False when the TX card cannot be opened: the station receives again.
-    bool startTransmit(bool withoutMicrophone);
-    // The message window says why a transmission did not start.
-    void sayNoTxCard();
-    void startMicrophone();
-    void stopVoiceTransmit();
-    void endTransmit();
-    void returnToReceive();
-    // Voice (with the microphone) or tune, keyed on the serial PTT.
-    bool startLocalTransmission(bool withoutMicrophone);
-    void endLocalTransmission();
-    // The calibration tone on the TX card at 11025, keyed on the serial PTT.
-    bool startCalibrationTone(int hz, std::int32_t amplitudeCorrection, std::int32_t phaseCorrection);
-    void endCalibrationTone();
-    void pttKeyOn();
-    void pttKeyOff();
-    bool receiverIsSdr() const;
     void modulate(std::span<const std::uint8_t> chunk);
-    // Receive audio goes to a connected client while not transmitting.
-    void updateLinkAudio();
-    // The receive chain's rates follow the engine's.
-    void syncRates();
-    TuningContext tuningContext() const;
 
-    StationPorts ports_;
-    SettingsStore store_;
-    ControlsModel controls_;
-    MessageWindow messages_;
-    WaveEngine engine_;
-    CardList cards_;
-    MixOscillator mix_;  // one phase, shared by the receive mixer and the transmit modulators
-    MixOscillator tune_;  // the tune carrier's 8-bit tone
-    CalibrationTone tone_{mix_};
+    // The restart pattern.
+    void stopAllSound() override;
+    void resetReceiveState() override;
+    void restartReceive() override;
+    void restartDevices() override;
+    void restartWithNewFormat() override;
+    void syncRates() override;
+
+    Subsystems s_;
     std::vector<std::uint8_t> tuneChunk_;
-    ReceiveChain receive_{mix_};
-    Display display_;
-    Tuning tuning_;
-    TransmitChain transmit_;
-    LinkSession link_;
-    NoSerialPorts noSerialPorts_;
-    SerialPtt serialPtt_;
-    PttState ptt_;
-    CycleFlags flags_;
-    SpeakerPacing speakerPacing_ = SpeakerPacing::FollowCard;
     WaterfallCanvas* canvas_ = nullptr;
     double globalLevel_ = 0;  // the whole band's level, from the spectrum display
     double levelRatio_ = 0;
 
-    SoundMenus soundMenus_{*this};
-    ReceiverControls receiver_{*this};
-    SettingsController settingsController_{*this};
-    FrequencyWindow frequencyWindow_{*this};
-    LinkController linkController_{*this};
-    MonitorController monitorController_{{engine_, receive_, controls_, messages_, flags_, speakerPacing_, *this,
-                                          ports_.clock, ports_.view, ports_.load, store_.languageByte()}};
-    TransmitControls transmitControls_{*this};
-    SerialPttController serialPttController_{*this};
-    CorrectionWindows correctionWindows_{*this};
-    LanguageController languageController_{controls_, store_, ports_.view,
+    SoundMenus soundMenus_{{s_.cards, s_.ports.wave, s_.ports.view, s_.ports.mixer, s_.controls, s_.store,
+                            s_.engine, s_.receive, s_.messages, s_.flags, s_.mix, monitorController_, *this, s_.language}};
+    ReceiverControls receiver_{{s_.tuning, s_.receive, s_.engine, s_.display, s_.controls, s_.store, s_.messages,
+                                s_.ports.clock, s_.ports.view, soundMenus_, *this}};
+    SettingsController settingsController_{{s_.store, s_.controls, s_.ports.view, s_.messages, s_.engine, s_.receive,
+                                            s_.tuning, s_.transmit, s_.display, soundMenus_, monitorController_,
+                                            languageController_, s_.language}};
+    FrequencyWindow frequencyWindow_{{s_.controls, s_.store, s_.ports.view, settingsController_, s_.language}};
+    MonitorController monitorController_{{s_.engine, s_.receive, s_.controls, s_.messages, s_.flags, s_.speakerPacing,
+                                          *this, s_.ports.clock, s_.ports.view, s_.ports.load, s_.language}};
+    Transmission transmission_{{s_.engine, s_.transmit, s_.receive, s_.mix, s_.tone, s_.tuning, s_.controls,
+                                s_.messages, s_.flags, s_.ptt, *this, monitorController_, receiver_,
+                                serialPttController_}};
+    LinkController linkController_{{s_.link, s_.ports.link, s_.ports.clock, s_.ports.view, s_.controls, s_.store,
+                                    s_.engine, s_.transmit, s_.tuning, s_.flags, soundMenus_, receiver_,
+                                    transmission_, *this, s_.language}};
+    SerialPttController serialPttController_{{s_.serialPtt, s_.ptt, s_.store, s_.controls, s_.flags, transmission_,
+                                              s_.language}};
+    CorrectionWindows correctionWindows_{{s_.controls, s_.receive, s_.transmit, s_.tone, s_.flags, transmission_,
+                                          s_.language}};
+    TransmitControls transmitControls_{{s_.controls, s_.flags, s_.ptt, s_.ports.clock, s_.tune, s_.transmit,
+                                        transmission_, correctionWindows_, *this}};
+    LanguageController languageController_{s_.controls, s_.store, s_.ports.view,
                                            {&soundMenus_, &serialPttController_, &correctionWindows_}};
 };
 

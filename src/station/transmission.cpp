@@ -1,7 +1,8 @@
-// Starting and ending a transmission: the controls locked meanwhile, the TX card opened
-// in stereo at the capture rate (with the microphone for voice), the calibration tone,
-// the serial PTT keyed for local transmissions only, and the return to receive.
-#include "station/station.hpp"
+#include "station/transmission.hpp"
+
+#include "station/monitor_controller.hpp"
+#include "station/receiver_controls.hpp"
+#include "station/serial_ptt_controller.hpp"
 #include "transmit/transmit_buffers.hpp"
 
 namespace orv {
@@ -15,166 +16,143 @@ constexpr const char* kLockedForTx[] = {
     "Image_spectre", "Correction_phase_amplitude_RX", "Correction_phase_amplitude_TX", "REGLAGE_FREQUENCE"};
 }  // namespace
 
-void Station::lockControlsForTx() {
-    for (const char* name : kLockedForTx) controls_.setEnabled(name, false);
-    controls_.setVisible("Label_TX_en_cours", true);
-    flags_.txChainReady = false;
-    ptt_.releaseWaiting = false;
+void Transmission::lockControls() {
+    for (const char* name : kLockedForTx) p_.controls.setEnabled(name, false);
+    p_.controls.setVisible("Label_TX_en_cours", true);
+    p_.flags.txChainReady = false;
+    p_.ptt.releaseWaiting = false;
 }
 
-void Station::unlockControlsAfterTx() {
-    for (const char* name : kLockedForTx) controls_.setEnabled(name, true);
-    controls_.setEnabled("REGLAGE_FREQUENCE", !tuning_.fixed());
-    controls_.setVisible("Label_TX_en_cours", false);
+void Transmission::unlockControls() {
+    for (const char* name : kLockedForTx) p_.controls.setEnabled(name, true);
+    p_.controls.setEnabled("REGLAGE_FREQUENCE", !p_.tuning.fixed());
+    p_.controls.setVisible("Label_TX_en_cours", false);
 }
 
-bool Station::receiverIsSdr() const { return store_.record()[config::kReceiverType] == 1; }
-
-bool Station::startTransmit(bool withoutMicrophone) {
-    flags_.txChainReady = false;
-    flags_.txInProgress = true;
-    flags_.receiveActive = false;
+bool Transmission::start(bool withoutMicrophone) {
+    p_.flags.txChainReady = false;
+    p_.flags.txInProgress = true;
+    p_.flags.receiveActive = false;
     updateLinkAudio();
-    BufferSizes& sizes = engine_.sizes();
+    BufferSizes& sizes = p_.engine.sizes();
     // The link's audio comes at the rate its client's F frame chose; the microphone's
     // sizes are worked out whenever it is used, a client connected or not.
-    const bool linkAudio = flags_.linkClientConnected && withoutMicrophone;
+    const bool linkAudio = p_.flags.linkClientConnected && withoutMicrophone;
     computeTransmitBuffers(sizes, linkAudio);
-    if (!linkAudio) transmit_.setAudioRate(sizes.micRate);
-    transmit_.start(sizes.fee, receiverIsSdr());
+    if (!linkAudio) p_.transmit.setAudioRate(sizes.micRate);
+    p_.transmit.start(sizes.fee, receiverIsSdr());
     // The transmit signal lands on the receive frequency.
-    mix_.frequencyHz = static_cast<std::int32_t>(-receive_.config().rxMixFrequencyHz);
-    mix_.rate = sizes.fee;
-    engine_.txQueue().clear();
-    engine_.restartBufferOrder();
-    if (!engine_.openPlayback(true, true, true)) {
+    p_.mix.frequencyHz = static_cast<std::int32_t>(-p_.receive.config().rxMixFrequencyHz);
+    p_.mix.rate = sizes.fee;
+    p_.engine.txQueue().clear();
+    p_.engine.restartBufferOrder();
+    if (!p_.engine.openPlayback(true, true, true)) {
         // No TX card, no transmission, and never a keyed PTT: back to receive.
         sayNoTxCard();
-        flags_.txInProgress = false;
-        endTransmit();
+        p_.flags.txInProgress = false;
+        end();
         return false;
     }
     if (!withoutMicrophone) startMicrophone();
-    flags_.txChainReady = true;
-    controls_.setVisible("detecte_PC_pb_RX", false);
-    controls_.setVisible("detecte_PC_pb_TX", false);
+    p_.flags.txChainReady = true;
+    p_.controls.setVisible("detecte_PC_pb_RX", false);
+    p_.controls.setVisible("detecte_PC_pb_TX", false);
     return true;
 }
 
-void Station::sayNoTxCard() {
-    messages_.showError("The transmission cannot start: no TX card could be opened. Choose one in the TX card menu.",
+void Transmission::sayNoTxCard() {
+    p_.messages.showError("The transmission cannot start: no TX card could be opened. Choose one in the TX card menu.",
                         "L'émission ne peut pas démarrer : aucune carte d'émission n'a pu être ouverte. Choisissez-en "
                         "une dans le menu de la carte d'émission.");
 }
 
-void Station::startMicrophone() {
-    engine_.openMicrophone();
+void Transmission::startMicrophone() {
+    p_.engine.openMicrophone();
     // The voice filter's 2800 Hz are at the rate the microphone really runs at.
-    transmit_.microphone().designLowPass(engine_.sizes().micRate);
-    SampleFifo<std::uint8_t>& voice = transmit_.voiceQueue();
+    p_.transmit.microphone().designLowPass(p_.engine.sizes().micRate);
+    SampleFifo<std::uint8_t>& voice = p_.transmit.voiceQueue();
     voice.clear();
-    transmit_.microphone().resetLevel();
+    p_.transmit.microphone().resetLevel();
     // A cushion of silence ahead of the voice, one and a half capture buffers of samples.
-    voice.appendRepeated(0x7F, static_cast<std::size_t>((engine_.sizes().captureBufferBytes / 2) * 3));
-    transmit_.voiceLevels().fill(VoiceLevelHistory::kStartLevel);
+    voice.appendRepeated(0x7F, static_cast<std::size_t>((p_.engine.sizes().captureBufferBytes / 2) * 3));
+    p_.transmit.voiceLevels().fill(VoiceLevelHistory::kStartLevel);
 }
 
-void Station::endTransmit() {
+void Transmission::end() {
     // Back to receive through the restart pattern: the next tick reopens the receive
     // devices.
-    flags_.localTransmission = false;
-    flags_.testToneActive = false;
+    p_.flags.localTransmission = false;
+    p_.flags.testToneActive = false;
     returnToReceive();
-    flags_.txChainReady = false;
-    receiver_.applyTuning(tuning_.offsetHz());
-    unlockControlsAfterTx();
+    p_.flags.txChainReady = false;
+    p_.receiver.applyTuning(p_.tuning.offsetHz());
+    unlockControls();
 }
 
-void Station::returnToReceive() {
-    stopAllSound();
-    monitorController_.clearRegulation();
-    flags_.receiveActive = true;
+void Transmission::returnToReceive() {
+    p_.cycle.stopAllSound();
+    p_.monitors.clearRegulation();
+    p_.flags.receiveActive = true;
     updateLinkAudio();
-    flags_.retuneOnOpen = false;
-    initReceive();
-    resetReceiveState();
+    p_.flags.retuneOnOpen = false;
+    p_.cycle.initReceive();
+    p_.cycle.resetReceiveState();
 }
 
-bool Station::startLocalTransmission(bool withoutMicrophone) {
-    lockControlsForTx();
-    stopAllSound();
+bool Transmission::startLocal(bool withoutMicrophone) {
+    lockControls();
+    p_.cycle.stopAllSound();
     // The transmitter is keyed only when there is something to send it.
-    if (!startTransmit(withoutMicrophone)) return false;
-    flags_.localTransmission = true;
-    pttKeyOn();
+    if (!start(withoutMicrophone)) return false;
+    p_.flags.localTransmission = true;
+    keyOn();
     return true;
 }
 
-void Station::endLocalTransmission() {
-    flags_.txInProgress = false;
-    endTransmit();
-    pttKeyOff();
+void Transmission::endLocal() {
+    p_.flags.txInProgress = false;
+    end();
+    keyOff();
 }
 
-void Station::stopVoiceTransmit() {
-    endLocalTransmission();
-    controls_.setDown("transmission_phonie", false);
+void Transmission::stopVoice() {
+    endLocal();
+    p_.controls.setDown("transmission_phonie", false);
 }
 
-bool Station::startCalibrationTone(int hz, std::int32_t amplitudeCorrection, std::int32_t phaseCorrection) {
-    stopAllSound();
-    flags_.testToneActive = true;
-    tone_.amplitudeCorrection = amplitudeCorrection;
-    tone_.phaseCorrection = phaseCorrection;
-    mix_.frequencyHz = hz;
-    mix_.rate = 11025;
-    if (!engine_.openTonePlayback(tone_)) {
+bool Transmission::startCalibrationTone(int hz, std::int32_t amplitudeCorrection, std::int32_t phaseCorrection) {
+    p_.cycle.stopAllSound();
+    p_.flags.testToneActive = true;
+    p_.tone.amplitudeCorrection = amplitudeCorrection;
+    p_.tone.phaseCorrection = phaseCorrection;
+    p_.mix.frequencyHz = hz;
+    p_.mix.rate = 11025;
+    if (!p_.engine.openTonePlayback(p_.tone)) {
         sayNoTxCard();
-        flags_.testToneActive = false;
+        p_.flags.testToneActive = false;
         returnToReceive();
         return false;
     }
-    pttKeyOn();
+    keyOn();
     return true;
 }
 
-void Station::endCalibrationTone() {
-    engine_.stopPlayback();
-    flags_.testToneActive = false;
+void Transmission::endCalibrationTone() {
+    p_.engine.stopPlayback();
+    p_.flags.testToneActive = false;
     returnToReceive();
-    controls_.setEnabled("Correction_phase_amplitude_RX", receiverIsSdr());
-    pttKeyOff();
+    p_.controls.setEnabled("Correction_phase_amplitude_RX", receiverIsSdr());
+    keyOff();
 }
 
-void Station::endEveryTransmission() {
-    if (flags_.testToneActive) {
-        if (correctionWindows_.txOpen()) correctionWindows_.endTxCalibration();
-        else transmitControls_.calibrationToneClick(false);
-    }
-    if (flags_.txInProgress && flags_.localTransmission) {
-        ptt_.releaseWaiting = false;
-        stopVoiceTransmit();
-        controls_.setDown("Transmission_tune", false);
-    } else if (flags_.txInProgress) {
-        linkController_.abandonTransmission();
-    }
-    // Whatever happened before, the transmitter is released.
-    serialPtt_.keyOff();
-    ptt_.releaseWaiting = false;
+void Transmission::keyOn() {
+    if (p_.ptt.outputPort) p_.serialPtt.keyOn();
 }
 
-void Station::pttKeyOn() {
-    if (ptt_.outputPort) serialPttController_.keyOn();
+void Transmission::keyOff() {
+    if (p_.ptt.outputPort) p_.serialPtt.keyOff();
 }
 
-void Station::pttKeyOff() {
-    if (ptt_.outputPort) serialPttController_.keyOff();
-}
-
-void Station::modulate(std::span<const std::uint8_t> chunk) {
-    transmit_.modulateTxAudio(chunk, receive_.config().mode, mix_, engine_.txQueue());
-}
-
-void Station::updateLinkAudio() { receive_.setLinkAudio(flags_.linkClientConnected && flags_.receiveActive); }
+void Transmission::updateLinkAudio() { p_.receive.setLinkAudio(p_.flags.linkClientConnected && p_.flags.receiveActive); }
 
 }  // namespace orv

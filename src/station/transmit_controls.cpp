@@ -1,6 +1,7 @@
 #include "station/transmit_controls.hpp"
 
-#include "station/station.hpp"
+#include "station/correction_windows.hpp"
+#include "station/transmission.hpp"
 
 namespace orv {
 
@@ -12,94 +13,94 @@ constexpr const char* kLockedForTone[] = {"Connection",   "Transmission_tune", "
 
 bool TransmitControls::refused(const char* button) const {
     // Only from receive, and only while the button is enabled (the link disables some).
-    return st_.flags_.txInProgress || st_.flags_.testToneActive || !st_.controls_.get(button).enabled;
+    return p_.flags.txInProgress || p_.flags.testToneActive || !p_.controls.get(button).enabled;
 }
 
 void TransmitControls::voiceClick(bool down) {
     if (down) {
         if (refused("transmission_phonie")) {
-            st_.controls_.setDown("transmission_phonie", false);
+            p_.controls.setDown("transmission_phonie", false);
             return;
         }
-        st_.controls_.setDown("transmission_phonie", true);
-        if (!st_.startLocalTransmission(false)) st_.controls_.setDown("transmission_phonie", false);
+        p_.controls.setDown("transmission_phonie", true);
+        if (!p_.transmission.startLocal(false)) p_.controls.setDown("transmission_phonie", false);
         return;
     }
-    const bool wasDown = st_.controls_.get("transmission_phonie").down;
-    st_.controls_.setDown("transmission_phonie", false);
-    if (!wasDown || !st_.flags_.txInProgress || !st_.flags_.localTransmission) return;
+    const bool wasDown = p_.controls.get("transmission_phonie").down;
+    p_.controls.setDown("transmission_phonie", false);
+    if (!wasDown || !p_.flags.txInProgress || !p_.flags.localTransmission) return;
     // Back to receive after the latency, so the last buffers reach the transmitter.
-    st_.ptt_.releaseWaiting = true;
-    st_.ptt_.releaseTimeMs = st_.ports_.clock.nowMs();
+    p_.ptt.releaseWaiting = true;
+    p_.ptt.releaseTimeMs = p_.clock.nowMs();
 }
 
 void TransmitControls::tuneClick(bool down) {
     if (down) {
         // The tone gives way to tune (below); anything else keeps the button up.
-        if (st_.flags_.txInProgress || !st_.controls_.get("Transmission_tune").enabled) {
-            st_.controls_.setDown("Transmission_tune", false);
+        if (p_.flags.txInProgress || !p_.controls.get("Transmission_tune").enabled) {
+            p_.controls.setDown("Transmission_tune", false);
             return;
         }
-        st_.controls_.setDown("Transmission_tune", true);
-        if (st_.flags_.testToneActive) {
+        p_.controls.setDown("Transmission_tune", true);
+        if (p_.flags.testToneActive) {
             // The tone gives way, and the transmit balance window with it if the tone is its.
-            if (st_.correctionWindows_.txOpen()) st_.correctionWindows_.endTxCalibration();
+            if (p_.correctionWindows.txOpen()) p_.correctionWindows.endTxCalibration();
             else endCalibrationTone();
-            st_.mainCycle();
+            p_.cycle.runCycle();
         }
-        if (!st_.startLocalTransmission(true)) {
-            st_.controls_.setDown("Transmission_tune", false);
+        if (!p_.transmission.startLocal(true)) {
+            p_.controls.setDown("Transmission_tune", false);
             return;
         }
-        st_.tune_.phase = 0;
-        st_.tune_.frequencyHz = 1000;
-        st_.tune_.rate = st_.transmit_.audioRate();
+        p_.tune.phase = 0;
+        p_.tune.frequencyHz = 1000;
+        p_.tune.rate = p_.transmit.audioRate();
         return;
     }
     // Only the carrier this button started ends here.
-    const bool wasDown = st_.controls_.get("Transmission_tune").down;
-    st_.controls_.setDown("Transmission_tune", false);
-    if (!wasDown || !st_.flags_.txInProgress || !st_.flags_.localTransmission) return;
-    st_.endLocalTransmission();
+    const bool wasDown = p_.controls.get("Transmission_tune").down;
+    p_.controls.setDown("Transmission_tune", false);
+    if (!wasDown || !p_.flags.txInProgress || !p_.flags.localTransmission) return;
+    p_.transmission.endLocal();
 }
 
 void TransmitControls::calibrationToneClick(bool down) {
     if (down) {
         if (refused("TX_3000_Hz")) {
-            st_.controls_.setDown("TX_3000_Hz", st_.flags_.testToneActive);
+            p_.controls.setDown("TX_3000_Hz", p_.flags.testToneActive);
             return;
         }
-        st_.controls_.setDown("TX_3000_Hz", true);
-        st_.controls_.setEnabled("Correction_phase_amplitude_RX", false);
-        for (const char* name : kLockedForTone) st_.controls_.setEnabled(name, false);
-        if (!st_.startCalibrationTone(3000, 0, 0)) endCalibrationTone();
+        p_.controls.setDown("TX_3000_Hz", true);
+        p_.controls.setEnabled("Correction_phase_amplitude_RX", false);
+        for (const char* name : kLockedForTone) p_.controls.setEnabled(name, false);
+        if (!p_.transmission.startCalibrationTone(3000, 0, 0)) endCalibrationTone();
         return;
     }
-    st_.controls_.setDown("TX_3000_Hz", false);
+    p_.controls.setDown("TX_3000_Hz", false);
     // The transmit balance window's tone is the window's to end.
-    if (!st_.flags_.testToneActive || st_.correctionWindows_.txOpen()) return;
+    if (!p_.flags.testToneActive || p_.correctionWindows.txOpen()) return;
     endCalibrationTone();
 }
 
 void TransmitControls::endCalibrationTone() {
-    st_.controls_.setDown("TX_3000_Hz", false);
-    st_.endCalibrationTone();
-    for (const char* name : kLockedForTone) st_.controls_.setEnabled(name, true);
+    p_.controls.setDown("TX_3000_Hz", false);
+    p_.transmission.endCalibrationTone();
+    for (const char* name : kLockedForTone) p_.controls.setEnabled(name, true);
 }
 
 void TransmitControls::agcClick(bool down) {
-    st_.transmit_.options().agcOn = down;
-    st_.controls_.setDown("Bouton_CAG_TX", down);
+    p_.transmit.options().agcOn = down;
+    p_.controls.setDown("Bouton_CAG_TX", down);
 }
 
 void TransmitControls::filterClick(bool down) {
-    st_.transmit_.options().filterOn = down;
-    st_.controls_.setDown("FILTRE_TX", down);
+    p_.transmit.options().filterOn = down;
+    p_.controls.setDown("FILTRE_TX", down);
 }
 
 void TransmitControls::swapIqClick(bool down) {
-    st_.transmit_.options().swapIq = down;
-    st_.controls_.setDown("INVERSION_I_Q_TX", down);
+    p_.transmit.options().swapIq = down;
+    p_.controls.setDown("INVERSION_I_Q_TX", down);
 }
 
 }  // namespace orv

@@ -1,15 +1,36 @@
 #pragma once
 
+#include "dsp/oscillator.hpp"
+#include "station/cycle_flags.hpp"
+#include "station/station_cycle.hpp"
+#include "transmit/ptt.hpp"
+#include "transmit/transmit_chain.hpp"
+#include "ui/clock.hpp"
+#include "ui/controls_model.hpp"
+
 namespace orv {
 
-class Station;
+class CorrectionWindows;
+class Transmission;
 
 // The transmit buttons: voice, tune carrier, the +3000 Hz calibration tone, and the TX
 // AGC, filter and I/Q swap. One transmission runs at a time; a button that cannot start
 // one now is shown up again.
 class TransmitControls {
 public:
-    explicit TransmitControls(Station& station) : st_(station) {}
+    struct Parts {
+        ControlsModel& controls;
+        const CycleFlags& flags;
+        PttState& ptt;
+        Clock& clock;
+        MixOscillator& tune;
+        TransmitChain& transmit;
+        Transmission& transmission;
+        CorrectionWindows& correctionWindows;
+        StationCycle& cycle;
+    };
+
+    explicit TransmitControls(Parts parts) : p_(parts) {}
 
     void voiceClick(bool down);         // transmission_phonie
     void tuneClick(bool down);          // Transmission_tune
@@ -23,7 +44,7 @@ private:
     void endCalibrationTone();
     bool refused(const char* button) const;
 
-    Station& st_;
+    Parts p_;
 };
 
 }  // namespace orv

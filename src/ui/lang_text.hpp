@@ -17,6 +17,20 @@ inline std::string langText(std::uint8_t language, std::string_view english, std
     return {};
 }
 
+// The language of the moment, read from the one byte that holds it (the settings
+// record's): what a controller says is said in it.
+class Language {
+public:
+    explicit Language(const std::uint8_t& byte) : byte_(byte) {}
+    std::uint8_t byte() const { return byte_; }
+    std::string text(std::string_view english, std::string_view french) const {
+        return langText(byte_, english, french);
+    }
+
+private:
+    const std::uint8_t& byte_;
+};
+
 // A text in both languages, kept together where it is written.
 struct Bilingual {
     std::string english;

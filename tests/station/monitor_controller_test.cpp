@@ -2,33 +2,17 @@
 
 #include <cstdio>
 
+#include "support/controller_bench.hpp"
 #include "support/station_fixture.hpp"
 
 namespace orv::test {
 namespace {
 
 // The monitors built with their own parts, without a station.
-struct MonitorParts : CycleRestart {
-    ScriptedWaveApi wave;
-    VirtualClock clock;
-    RecordingView view;
-    ControlsModel controls;
-    std::uint8_t language = kEnglish;
-    MessageWindow messages{view, language};
-    WaveEngine engine{wave, clock, messages, controls};
-    MixOscillator mix;
-    ReceiveChain receive{mix};
-    CycleFlags flags;
-    SpeakerPacing pacing = SpeakerPacing::FollowCard;
-    FakeLoad load;
-    int restarts = 0;
-    MonitorController monitors{{engine, receive, controls, messages, flags, pacing, *this, clock, view, load, language}};
-
-    void restartDevices() override { ++restarts; }
-    void receiving() {
-        flags.processingRunning = true;
-        flags.formatChecked = true;
-    }
+struct MonitorParts : ControllerBench {
+    MonitorController monitors{{s.engine, s.receive, s.controls, s.messages, s.flags, s.speakerPacing, cycle,
+                                clock, view, load, s.language}};
+    int restarts() const { return cycle.count("restartDevices"); }
 };
 
 TEST(MonitorsAlone, TheWatchdogRestartsTheDevicesOnlyWhenCaptureStalledWhileReceiving) {
@@ -46,14 +30,14 @@ TEST(MonitorsAlone, TheWatchdogRestartsTheDevicesOnlyWhenCaptureStalledWhileRece
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         MonitorParts p;
-        p.controls.setVisible("detecte_PC_pb_RX", false);  // as start-up leaves it
+        p.s.controls.setVisible("detecte_PC_pb_RX", false);  // as start-up leaves it
         p.receiving();
-        c.set(p.flags);
+        c.set(p.s.flags);
         p.monitors.timer2();  // the first look sees the count move from its start
         p.monitors.timer2();  // nothing completed since
-        EXPECT_EQ(p.restarts, c.restarts ? 1 : 0);
+        EXPECT_EQ(p.restarts(), c.restarts ? 1 : 0);
         EXPECT_EQ(p.monitors.captureRestarts(), c.restarts ? 1 : 0);
-        EXPECT_EQ(p.controls.get("detecte_PC_pb_RX").visible, c.restarts);
+        EXPECT_EQ(p.s.controls.get("detecte_PC_pb_RX").visible, c.restarts);
         EXPECT_EQ(p.view.messages.size(), c.restarts ? 1u : 0u);
     }
 }
@@ -63,10 +47,10 @@ TEST(MonitorsAlone, ALatencyChangeRestartsOnlyARunningReceiver) {
         MonitorParts p;
         if (running) p.receiving();
         p.monitors.latencyChange(12);
-        EXPECT_EQ(p.engine.sizes().latencySetting, 12);
-        EXPECT_EQ(p.controls.get("TEMPS_DE_LATENCE").position, 12);
-        EXPECT_EQ(p.restarts, running ? 1 : 0);
-        EXPECT_EQ(p.flags.retuneOnOpen, !running);
+        EXPECT_EQ(p.s.engine.sizes().latencySetting, 12);
+        EXPECT_EQ(p.s.controls.get("TEMPS_DE_LATENCE").position, 12);
+        EXPECT_EQ(p.restarts(), running ? 1 : 0);
+        EXPECT_EQ(p.s.flags.retuneOnOpen, !running);
     }
 }
 
@@ -75,11 +59,11 @@ TEST(MonitorsAlone, TheProcessorLoadIsShownInTheLanguageItIsAsked) {
     p.load.readings = {0, 40, 60};
     p.monitors.cpuMeterClick(true);
     p.monitors.timer2();
-    EXPECT_EQ(p.controls.get("Label_CPU").text, "CPU: 20 %");
+    EXPECT_EQ(p.s.controls.get("Label_CPU").text, "CPU: 20 %");
     p.monitors.timer2();
-    EXPECT_EQ(p.controls.get("Label_CPU").text, "CPU: 50 %");
+    EXPECT_EQ(p.s.controls.get("Label_CPU").text, "CPU: 50 %");
     p.monitors.cpuMeterClick(false);
-    EXPECT_EQ(p.controls.get("Label_CPU").text, "");
+    EXPECT_EQ(p.s.controls.get("Label_CPU").text, "");
 }
 
 TEST(Monitors, AStalledCaptureIsToldOncePerFiringAndTheDevicesReopen) {
