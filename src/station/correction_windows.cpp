@@ -108,7 +108,6 @@ std::string CorrectionWindows::readout(const char* what, int value) {
 }
 
 bool CorrectionWindows::rxOpen() const { return p_.receive.config().correctionWindowOpen; }
-bool CorrectionWindows::txOpen() const { return p_.controls.get(kTxWindow).visible; }
 
 void CorrectionWindows::applyCaptions() {
     if (rxOpen()) applyTexts(true);
@@ -155,6 +154,7 @@ void CorrectionWindows::activate(bool receive) {
     applyTexts(receive);
     // The receive chain holds its input gain while its balance is trimmed.
     if (receive) p_.receive.setCorrectionWindowOpen(true);
+    else txOpen_ = true;
     p_.controls.setVisible(names(receive).window, true);
 }
 
@@ -251,6 +251,7 @@ void CorrectionWindows::endTxCalibration() {
     p_.controls.setEnabled("TX_3000_Hz", true);
     if (p_.flags.testToneActive) p_.transmission.endCalibrationTone();
     p_.controls.setEnabled("Correction_phase_amplitude_RX", p_.receive.config().receiverIsSdR);
+    txOpen_ = false;
     p_.controls.setVisible(kTxWindow, false);
     p_.transmission.keyOff();
 }

@@ -51,7 +51,7 @@ public:
     void endTxCalibration();
 
     bool rxOpen() const;
-    bool txOpen() const;
+    bool txOpen() const { return txOpen_; }
     // "Amplitude: " or "Phase: ", the value in tenths, one decimal, four wide, then " %".
     static std::string readout(const char* what, int value);
     // A window's texts in the language of the moment.
@@ -71,6 +71,7 @@ private:
     Parts p_;
     std::int32_t rxBackup_[2] = {0, 0};
     std::int32_t txBackup_[2] = {0, 0};
+    bool txOpen_ = false;
 };
 
 }  // namespace orv
