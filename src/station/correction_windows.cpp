@@ -159,14 +159,14 @@ void CorrectionWindows::activate(bool receive) {
 }
 
 void CorrectionWindows::rxButtonClick(bool down) {
-    if (p_.controls.get("Connection").down || p_.flags.linkClientConnected || txOpen()) {
+    if (p_.flags.linkOpen || p_.flags.linkClientConnected || txOpen()) {
         p_.controls.setDown(kRxNames.button, false);
         return;
     }
     if (rxOpen()) return;
     p_.controls.setDown(kRxNames.button, down);
     if (!down) return;
-    p_.controls.setEnabled("TX_3000_Hz", false);
+    p_.transmission.setToneAvailable(false);
     activate(true);
 }
 
@@ -182,7 +182,7 @@ void CorrectionWindows::rxPhaseChange(int position) {
 
 void CorrectionWindows::closeRx() {
     p_.controls.setDown(kRxNames.button, false);
-    p_.controls.setEnabled("TX_3000_Hz", true);
+    p_.transmission.setToneAvailable(true);
     p_.receive.setCorrectionWindowOpen(false);
     p_.controls.setVisible(kRxWindow, false);
 }
@@ -200,7 +200,7 @@ void CorrectionWindows::rxCancel() {
 }
 
 void CorrectionWindows::txButtonClick(bool down) {
-    if (p_.controls.get("Connection").down || p_.flags.linkClientConnected || rxOpen() ||
+    if (p_.flags.linkOpen || p_.flags.linkClientConnected || rxOpen() ||
         (down && (p_.flags.txInProgress || p_.flags.testToneActive))) {
         p_.controls.setDown(kTxNames.button, txOpen());
         return;
@@ -213,8 +213,8 @@ void CorrectionWindows::txButtonClick(bool down) {
         p_.controls.setDown(kTxNames.button, false);
         return;
     }
-    for (const char* name : {"Correction_phase_amplitude_RX", "Connection", "TX_3000_Hz"})
-        p_.controls.setEnabled(name, false);
+    for (const char* name : {"Correction_phase_amplitude_RX", "Connection"}) p_.controls.setEnabled(name, false);
+    p_.transmission.setToneAvailable(false);
     activate(false);
 }
 
@@ -248,7 +248,7 @@ void CorrectionWindows::txCancel() {
 void CorrectionWindows::endTxCalibration() {
     p_.controls.setDown(kTxNames.button, false);
     p_.controls.setEnabled("Connection", true);
-    p_.controls.setEnabled("TX_3000_Hz", true);
+    p_.transmission.setToneAvailable(true);
     if (p_.flags.testToneActive) p_.transmission.endCalibrationTone();
     p_.controls.setEnabled("Correction_phase_amplitude_RX", p_.receive.config().receiverIsSdR);
     txOpen_ = false;

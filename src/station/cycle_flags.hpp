@@ -20,6 +20,7 @@ struct CycleFlags {
     bool txChainReady = false;
     bool testToneActive = false;  // the TX test tone is generated straight into the buffers
     bool receiveActive = true;
+    bool linkOpen = false;  // the user opened the link (Connection) and has not closed it
     bool linkClientConnected = false;
     bool linkTxEndRequested = false;
     bool txEndPadded = false;

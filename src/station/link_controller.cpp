@@ -36,6 +36,7 @@ void LinkController::setRateItemsEnabled(bool enabled) {
 
 void LinkController::connectionClick() {
     ControlsModel& controls = p_.controls;
+    p_.flags.linkOpen = true;
     controls.setDown("Connection", true);
     controls.setDown("Disconnection", false);
     setRateItemsEnabled(false);
@@ -49,14 +50,15 @@ void LinkController::connectionClick() {
     log({"Link opening", "Ouverture lien"});
     p_.socket.listen(p_.session.address, kLinkPort);
     controls.setText("Label_Utilisateur", "");
-    controls.setEnabled("TX_3000_Hz", false);
-    controls.setEnabled("Transmission_tune", false);
+    p_.transmission.setToneAvailable(false);
+    p_.transmission.setTuneAvailable(false);
     p_.session.parser().reset();
     p_.session.txAudio().clear();
 }
 
 void LinkController::disconnectionClick() {
     ControlsModel& controls = p_.controls;
+    p_.flags.linkOpen = false;
     controls.setDown("Connection", false);
     controls.setDown("Disconnection", true);
     p_.socket.close();
@@ -66,8 +68,8 @@ void LinkController::disconnectionClick() {
     p_.transmission.updateLinkAudio();
     controls.setText("Label_Utilisateur", "");
     controls.setText("Label_Fe", "");
-    controls.setEnabled("TX_3000_Hz", true);
-    controls.setEnabled("Transmission_tune", true);
+    p_.transmission.setToneAvailable(true);
+    p_.transmission.setTuneAvailable(true);
     setRateItemsEnabled(true);
     if (p_.flags.txInProgress && !p_.flags.localTransmission) abandonTransmission();
 }
@@ -88,6 +90,7 @@ void LinkController::accepted(const std::string& address) {
     log({"Connected to " + address, "Connecté à " + address});
     p_.flags.linkClientConnected = true;
     p_.transmission.updateLinkAudio();
+    p_.flags.linkOpen = true;
     p_.controls.setDown("Connection", true);
     p_.session.parser().reset();
     p_.session.txAudio().clear();
@@ -119,7 +122,7 @@ void LinkController::refused(const std::string& address) {
 void LinkController::socketError(SocketErrorKind kind, int number) {
     log(socketErrorText(kind, number));
     p_.controls.setText("Label_Utilisateur", "");
-    p_.controls.setEnabled("TX_3000_Hz", true);
+    p_.transmission.setToneAvailable(true);
 }
 
 void LinkController::received(std::span<const std::uint8_t> bytes) {
@@ -135,6 +138,7 @@ void LinkController::timer4() {
 void LinkController::windowClosing() {
     if (!p_.session.listening || p_.flags.linkClientConnected) return;
     log({"No more listening.", "Plus à l'écoute."});
+    p_.flags.linkOpen = false;
     p_.controls.setDown("Disconnection", true);
     p_.controls.setDown("Connection", false);
     p_.socket.close();

@@ -58,16 +58,16 @@ bool Station::deviceOpenStep() {
 
 void Station::pttInputStep() {
     if (!s_.ptt.inputPort || s_.flags.linkClientConnected) return;
-    for (const char* name : {"Correction_phase_amplitude_TX", "Correction_phase_amplitude_RX", "Transmission_tune"})
-        if (s_.controls.get(name).down) return;
+    if (correctionWindows_.txOpen() || correctionWindows_.rxOpen() || transmission_.source() == LocalSource::Tune)
+        return;
     s_.ptt.inputState = serialPttController_.readInput();
     if (s_.ptt.inputState == s_.ptt.inputPrevious) return;
     s_.ptt.inputPrevious = s_.ptt.inputState;
     // An activation from receive starts a voice transmission; any other change (a
     // release, or an activation during a transmission) ends it after the delay.
     if (s_.ptt.inputState && !s_.flags.txInProgress && !s_.flags.testToneActive) {
-        s_.controls.setDown("transmission_phonie", true);
-        if (!transmission_.startLocal(false)) s_.controls.setDown("transmission_phonie", false);
+        transmission_.press(LocalSource::Voice);
+        if (!transmission_.startLocal(false)) transmission_.release(LocalSource::Voice);
         return;
     }
     if (!s_.flags.txInProgress || !s_.flags.localTransmission) return;
@@ -139,8 +139,9 @@ void Station::showLocalLevel() {
 
 void Station::transmitStep() {
     const auto quarterBuffer = static_cast<std::size_t>(s_.engine.sizes().outBufferBytes / 4);
-    if (s_.controls.get("Transmission_tune").down && s_.engine.txFrames() <= quarterBuffer) tuneStep();
-    if (s_.controls.get("transmission_phonie").down) {
+    const LocalSource source = transmission_.source();
+    if (source == LocalSource::Tune && s_.engine.txFrames() <= quarterBuffer) tuneStep();
+    if (source == LocalSource::Voice) {
         microphoneStep();
         if (s_.engine.txFrames() < quarterBuffer && !s_.transmit.voiceQueue().empty()) voiceStep();
     }

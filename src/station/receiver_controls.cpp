@@ -161,8 +161,9 @@ void ReceiverControls::modeClick(Mode mode) {
 void ReceiverControls::noiseReducerClick(std::string_view button, bool down) {
     // The two buttons exclude each other and may both be up.
     ControlsModel& controls = p_.controls;
-    const bool weak = button == "REDUCTEUR_WIENER_FAIBLE" ? down : (down ? false : controls.get("REDUCTEUR_WIENER_FAIBLE").down);
-    const bool strong = button == "REDUCTEUR_WIENER_FORT" ? down : (down ? false : controls.get("REDUCTEUR_WIENER_FORT").down);
+    const int level = p_.receive.config().noiseReducerLevel;
+    const bool weak = button == "REDUCTEUR_WIENER_FAIBLE" ? down : (down ? false : level == 2);
+    const bool strong = button == "REDUCTEUR_WIENER_FORT" ? down : (down ? false : level == 3);
     controls.setDown("REDUCTEUR_WIENER_FAIBLE", weak);
     controls.setDown("REDUCTEUR_WIENER_FORT", strong);
     p_.receive.setNoiseReducerLevel(strong ? 3 : (weak ? 2 : 1));

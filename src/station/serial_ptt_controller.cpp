@@ -1,5 +1,6 @@
 #include "station/serial_ptt_controller.hpp"
 
+#include "station/correction_windows.hpp"
 #include "station/transmission.hpp"
 
 namespace orv {
@@ -122,9 +123,7 @@ void SerialPttController::inputPortClick(int port) {
     p_.store.write();
     if (p_.ptt.inputPort) return;
     // Without an input a voice transmission it started has nothing to end it.
-    const bool buttonDown = p_.controls.get("Correction_phase_amplitude_TX").down ||
-                            p_.controls.get("Correction_phase_amplitude_RX").down ||
-                            p_.controls.get("Transmission_tune").down || p_.controls.get("transmission_phonie").down;
+    const bool buttonDown = p_.windows.txOpen() || p_.windows.rxOpen() || p_.transmission.source() != LocalSource::None;
     if (!p_.flags.linkClientConnected && !buttonDown && p_.flags.txInProgress) p_.transmission.endLocal();
 }
 

@@ -13,6 +13,7 @@
 
 namespace orv {
 
+class CorrectionWindows;
 class Transmission;
 
 // The serial PTT's menus and texts: the output port that keys the transmitter, the input
@@ -26,6 +27,7 @@ public:
         ControlsModel& controls;
         const CycleFlags& flags;
         Transmission& transmission;
+        const CorrectionWindows& windows;
         Language language;
     };
 

@@ -84,7 +84,7 @@ void Station::endEveryTransmission() {
     if (s_.flags.txInProgress && s_.flags.localTransmission) {
         s_.ptt.releaseWaiting = false;
         transmission_.stopVoice();
-        s_.controls.setDown("Transmission_tune", false);
+        transmission_.release(LocalSource::Tune);
     } else if (s_.flags.txInProgress) {
         linkController_.abandonTransmission();
     }

@@ -133,7 +133,7 @@ private:
                                     s_.engine, s_.transmit, s_.tuning, s_.flags, soundMenus_, receiver_,
                                     transmission_, *this, s_.language}};
     SerialPttController serialPttController_{{s_.serialPtt, s_.ptt, s_.store, s_.controls, s_.flags, transmission_,
-                                              s_.language}};
+                                              correctionWindows_, s_.language}};
     CorrectionWindows correctionWindows_{{s_.controls, s_.receive, s_.transmit, s_.tone, s_.flags, transmission_,
                                           s_.language}};
     TransmitControls transmitControls_{{s_.controls, s_.flags, s_.ptt, s_.ports.clock, s_.tune, s_.transmit,

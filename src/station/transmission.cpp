@@ -10,7 +10,7 @@ namespace orv {
 namespace {
 // What a transmission disables and gives back.
 constexpr const char* kLockedForTx[] = {
-    "TX_3000_Hz",    "Connection",        "Type_recepteur",   "Frequence_echantillonnage",    "Carte_son_RX",
+    "Connection",        "Type_recepteur",   "Frequence_echantillonnage",    "Carte_son_RX",
     "Carte_son_HP",  "Carte_son_TX",      "Carte_son_micro",  "Parametres_standard",          "USB",
     "LSB",           "AM",                "FM",               "FM_Commercial_96",             "FM_Commercial_192",
     "Image_spectre", "Correction_phase_amplitude_RX", "Correction_phase_amplitude_TX", "REGLAGE_FREQUENCE"};
@@ -18,6 +18,7 @@ constexpr const char* kLockedForTx[] = {
 
 void Transmission::lockControls() {
     for (const char* name : kLockedForTx) p_.controls.setEnabled(name, false);
+    setToneAvailable(false);
     p_.controls.setVisible("Label_TX_en_cours", true);
     p_.flags.txChainReady = false;
     p_.ptt.releaseWaiting = false;
@@ -25,6 +26,7 @@ void Transmission::lockControls() {
 
 void Transmission::unlockControls() {
     for (const char* name : kLockedForTx) p_.controls.setEnabled(name, true);
+    setToneAvailable(true);
     p_.controls.setEnabled("REGLAGE_FREQUENCE", !p_.tuning.fixed());
     p_.controls.setVisible("Label_TX_en_cours", false);
 }
@@ -117,7 +119,7 @@ void Transmission::endLocal() {
 
 void Transmission::stopVoice() {
     endLocal();
-    p_.controls.setDown("transmission_phonie", false);
+    release(LocalSource::Voice);
 }
 
 bool Transmission::startCalibrationTone(int hz, std::int32_t amplitudeCorrection, std::int32_t phaseCorrection) {
@@ -151,6 +153,31 @@ void Transmission::keyOn() {
 
 void Transmission::keyOff() {
     if (p_.ptt.outputPort) p_.serialPtt.keyOff();
+}
+
+void Transmission::press(LocalSource source) {
+    source_ = source;
+    showSource();
+}
+
+void Transmission::release(LocalSource source) {
+    if (source_ == source) source_ = LocalSource::None;
+    showSource();
+}
+
+void Transmission::showSource() {
+    p_.controls.setDown("transmission_phonie", source_ == LocalSource::Voice);
+    p_.controls.setDown("Transmission_tune", source_ == LocalSource::Tune);
+}
+
+void Transmission::setTuneAvailable(bool available) {
+    tuneAvailable_ = available;
+    p_.controls.setEnabled("Transmission_tune", available);
+}
+
+void Transmission::setToneAvailable(bool available) {
+    toneAvailable_ = available;
+    p_.controls.setEnabled("TX_3000_Hz", available);
 }
 
 void Transmission::updateLinkAudio() { p_.receive.setLinkAudio(p_.flags.linkClientConnected && p_.flags.receiveActive); }

@@ -9,6 +9,7 @@
 #include "station/cycle_flags.hpp"
 #include "station/station_cycle.hpp"
 #include "transmit/calibration_tone.hpp"
+#include "transmit/local_source.hpp"
 #include "transmit/ptt.hpp"
 #include "transmit/transmit_chain.hpp"
 #include "ui/controls_model.hpp"
@@ -62,6 +63,19 @@ public:
     // Receive audio goes to a connected client while not transmitting.
     void updateLinkAudio();
 
+    // The buttons of a local transmission, as the station decides on them (the window
+    // mirrors them): which one is down, and whether tune and the calibration tone may
+    // start now (the link, a transmission, the tone and the balance windows take them
+    // away and give them back).
+    LocalSource source() const { return source_; }
+    void press(LocalSource source);
+    // The button comes up; what another button sends goes on.
+    void release(LocalSource source);
+    bool tuneAvailable() const { return tuneAvailable_; }
+    bool toneAvailable() const { return toneAvailable_; }
+    void setTuneAvailable(bool available);
+    void setToneAvailable(bool available);
+
 private:
     void unlockControls();
     void sayNoTxCard();
@@ -69,8 +83,12 @@ private:
     void returnToReceive();
     void keyOn();
     bool receiverIsSdr() const { return p_.receive.config().receiverIsSdR; }
+    void showSource();
 
     Parts p_;
+    LocalSource source_ = LocalSource::None;
+    bool tuneAvailable_ = true;
+    bool toneAvailable_ = true;
 };
 
 }  // namespace orv

@@ -6,28 +6,27 @@
 namespace orv {
 
 namespace {
-// What the calibration tone disables besides the correction window's button.
-constexpr const char* kLockedForTone[] = {"Connection",   "Transmission_tune", "Type_recepteur", "Frequence_echantillonnage",
-                                          "Carte_son_RX", "Carte_son_HP",      "Carte_son_TX",   "Carte_son_micro"};
+// What the calibration tone disables besides tune and the correction window's button.
+constexpr const char* kLockedForTone[] = {"Connection",   "Type_recepteur", "Frequence_echantillonnage",
+                                          "Carte_son_RX", "Carte_son_HP",   "Carte_son_TX",
+                                          "Carte_son_micro"};
 }  // namespace
 
-bool TransmitControls::refused(const char* button) const {
-    // Only from receive, and only while the button is enabled (the link disables some).
-    return p_.flags.txInProgress || p_.flags.testToneActive || !p_.controls.get(button).enabled;
-}
+bool TransmitControls::busy() const { return p_.flags.txInProgress || p_.flags.testToneActive; }
 
 void TransmitControls::voiceClick(bool down) {
     if (down) {
-        if (refused("transmission_phonie")) {
-            p_.controls.setDown("transmission_phonie", false);
+        // Only from receive.
+        if (busy()) {
+            p_.transmission.release(LocalSource::Voice);
             return;
         }
-        p_.controls.setDown("transmission_phonie", true);
-        if (!p_.transmission.startLocal(false)) p_.controls.setDown("transmission_phonie", false);
+        p_.transmission.press(LocalSource::Voice);
+        if (!p_.transmission.startLocal(false)) p_.transmission.release(LocalSource::Voice);
         return;
     }
-    const bool wasDown = p_.controls.get("transmission_phonie").down;
-    p_.controls.setDown("transmission_phonie", false);
+    const bool wasDown = p_.transmission.source() == LocalSource::Voice;
+    p_.transmission.release(LocalSource::Voice);
     if (!wasDown || !p_.flags.txInProgress || !p_.flags.localTransmission) return;
     // Back to receive after the latency, so the last buffers reach the transmitter.
     p_.ptt.releaseWaiting = true;
@@ -37,11 +36,11 @@ void TransmitControls::voiceClick(bool down) {
 void TransmitControls::tuneClick(bool down) {
     if (down) {
         // The tone gives way to tune (below); anything else keeps the button up.
-        if (p_.flags.txInProgress || !p_.controls.get("Transmission_tune").enabled) {
-            p_.controls.setDown("Transmission_tune", false);
+        if (p_.flags.txInProgress || !p_.transmission.tuneAvailable()) {
+            p_.transmission.release(LocalSource::Tune);
             return;
         }
-        p_.controls.setDown("Transmission_tune", true);
+        p_.transmission.press(LocalSource::Tune);
         if (p_.flags.testToneActive) {
             // The tone gives way, and the transmit balance window with it if the tone is its.
             if (p_.correctionWindows.txOpen()) p_.correctionWindows.endTxCalibration();
@@ -49,7 +48,7 @@ void TransmitControls::tuneClick(bool down) {
             p_.cycle.runCycle();
         }
         if (!p_.transmission.startLocal(true)) {
-            p_.controls.setDown("Transmission_tune", false);
+            p_.transmission.release(LocalSource::Tune);
             return;
         }
         p_.tune.phase = 0;
@@ -58,21 +57,24 @@ void TransmitControls::tuneClick(bool down) {
         return;
     }
     // Only the carrier this button started ends here.
-    const bool wasDown = p_.controls.get("Transmission_tune").down;
-    p_.controls.setDown("Transmission_tune", false);
+    const bool wasDown = p_.transmission.source() == LocalSource::Tune;
+    p_.transmission.release(LocalSource::Tune);
     if (!wasDown || !p_.flags.txInProgress || !p_.flags.localTransmission) return;
     p_.transmission.endLocal();
 }
 
 void TransmitControls::calibrationToneClick(bool down) {
     if (down) {
-        if (refused("TX_3000_Hz")) {
+        // Only from receive, and only while the link, a transmission or a balance window
+        // leaves the tone available.
+        if (busy() || !p_.transmission.toneAvailable()) {
             p_.controls.setDown("TX_3000_Hz", p_.flags.testToneActive);
             return;
         }
         p_.controls.setDown("TX_3000_Hz", true);
         p_.controls.setEnabled("Correction_phase_amplitude_RX", false);
         for (const char* name : kLockedForTone) p_.controls.setEnabled(name, false);
+        p_.transmission.setTuneAvailable(false);
         if (!p_.transmission.startCalibrationTone(3000, 0, 0)) endCalibrationTone();
         return;
     }
@@ -86,6 +88,7 @@ void TransmitControls::endCalibrationTone() {
     p_.controls.setDown("TX_3000_Hz", false);
     p_.transmission.endCalibrationTone();
     for (const char* name : kLockedForTone) p_.controls.setEnabled(name, true);
+    p_.transmission.setTuneAvailable(true);
 }
 
 void TransmitControls::agcClick(bool down) {

@@ -42,7 +42,8 @@ public:
 private:
     // The calibration tone stops and the station receives again.
     void endCalibrationTone();
-    bool refused(const char* button) const;
+    // A transmission or the tone runs: no other may start.
+    bool busy() const;
 
     Parts p_;
 };

@@ -33,7 +33,7 @@ struct ReceiveParts : ControllerBench {
 struct TransmitParts : ReceiveParts {
     Transmission transmission{{s.engine, s.transmit, s.receive, s.mix, s.tone, s.tuning, s.controls, s.messages,
                                s.flags, s.ptt, cycle, monitors, receiver, serialPtt}};
-    SerialPttController serialPtt{{s.serialPtt, s.ptt, s.store, s.controls, s.flags, transmission, s.language}};
+    SerialPttController serialPtt{{s.serialPtt, s.ptt, s.store, s.controls, s.flags, transmission, windows, s.language}};
     CorrectionWindows windows{{s.controls, s.receive, s.transmit, s.tone, s.flags, transmission, s.language}};
     TransmitControls buttons{{s.controls, s.flags, s.ptt, clock, s.tune, s.transmit, transmission, windows, cycle}};
 
