@@ -11,7 +11,7 @@ namespace {
 void BM_ReceiveCycle(benchmark::State& state) {
     orv::test::StationFixture f;
     f.station->startUp();
-    f.station->soundMenus().rateItemClick("Fe_" + std::to_string(state.range(0)));
+    f.station->soundMenus().rateClick(static_cast<int>(state.range(0)));
     f.station->initReceive();
     f.tick();
     std::int64_t frames = 0;

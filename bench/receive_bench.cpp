@@ -54,7 +54,7 @@ void BM_BatchCapture(benchmark::State& state) {
         orv::NoProcessorLoad load;
         orv::Station station({wave, clock, view, files, mixer, link, load});
         station.startUp();
-        station.soundMenus().rateItemClick("Fe_" + std::to_string(rate));
+        station.soundMenus().rateClick(rate);
         station.receiver().modeClick(orv::modeFromNumber(static_cast<int>(state.range(1))));
         station.initReceive();
         orv::runBatch(station, wave, clock, rx, speaker, recording, kNeverStop);

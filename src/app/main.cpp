@@ -172,13 +172,13 @@ public:
 void applyReceiveOptions(orv::Station& station, const orv::Options& options) {
     orv::ReceiverControls& receiver = station.receiver();
     if (!options.mode.empty()) receiver.modeClick(modeFor(options.mode, station.engine().sizes().fee));
-    if (options.nr == "weak") receiver.noiseReducerClick("REDUCTEUR_WIENER_FAIBLE", true);
-    if (options.nr == "strong") receiver.noiseReducerClick("REDUCTEUR_WIENER_FORT", true);
+    if (options.nr == "weak") receiver.noiseReducerClick(orv::ctl::REDUCTEUR_WIENER_FAIBLE, true);
+    if (options.nr == "strong") receiver.noiseReducerClick(orv::ctl::REDUCTEUR_WIENER_FORT, true);
     if (options.nr == "off") {
-        receiver.noiseReducerClick("REDUCTEUR_WIENER_FAIBLE", false);
-        receiver.noiseReducerClick("REDUCTEUR_WIENER_FORT", false);
+        receiver.noiseReducerClick(orv::ctl::REDUCTEUR_WIENER_FAIBLE, false);
+        receiver.noiseReducerClick(orv::ctl::REDUCTEUR_WIENER_FORT, false);
     }
-    if (!options.bandwidth.empty()) receiver.bandClick(orv::bandButtonFor(options.bandwidth));
+    if (!options.bandwidth.empty()) receiver.bandClick(*orv::bandButtonFor(options.bandwidth));
     if (!options.agc.empty()) receiver.rxAgcClick(options.agc == "on");
     if (options.offsetHz) receiver.setTuneOffset(*options.offsetHz);
     if (!options.centre.empty()) station.settings().centreFrequencyChange(options.centre);
@@ -251,10 +251,10 @@ bool startStation(orv::Station& station, const orv::Options& options, const std:
     if (!station.startUp()) return false;
     // What the command line sets is for this run: the saved settings keep the window's.
     station.settings().beginRunOptions();
-    if (options.rateHz) station.soundMenus().rateItemClick("Fe_" + std::to_string(*options.rateHz));
+    if (options.rateHz) station.soundMenus().rateClick(*options.rateHz);
     if (rx) {
         // The recording stands in for the receive card: its rate is chosen in the rate menu.
-        station.soundMenus().rateItemClick("Fe_" + std::to_string(rx->rate));
+        station.soundMenus().rateClick(rx->rate);
         if (options.mode.empty()) fitSavedModeToRecording(station, say);
     }
     applyReceiveOptions(station, options);

@@ -196,10 +196,10 @@ Bilingual checkCombinations(const Options& o) {
 
 }  // namespace
 
-const char* bandButtonFor(const std::string& value) {
+std::optional<ControlName> bandButtonFor(const std::string& value) {
     for (const auto& b : kBandButtons)
         if (value == b.commandLine) return b.name;
-    return nullptr;
+    return std::nullopt;
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {

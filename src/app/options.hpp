@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/control_names.hpp"
 #include "ui/lang_text.hpp"
 
 namespace orv {
@@ -43,7 +44,7 @@ struct Options {
 };
 
 // The bandwidth button a --bandwidth value names, or nullptr.
-const char* bandButtonFor(const std::string& value);
+std::optional<ControlName> bandButtonFor(const std::string& value);
 
 struct ParsedOptions {
     Options options;

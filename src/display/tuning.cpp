@@ -25,7 +25,7 @@ void Tuning::computeOffsetRange(const TuningContext& context) {
     maxOffsetHz_ = range.max;
 }
 
-void Tuning::placeMarker(ControlsModel& controls, const char* name, std::int32_t hz) const {
+void Tuning::placeMarker(ControlsModel& controls, ControlName name, std::int32_t hz) const {
     controls.setPosition(name, hzToPixel(hz, halfBandHz_));
     controls.setVisible(name, true);
 }
@@ -37,51 +37,51 @@ MixFrequencies Tuning::apply(std::int32_t offsetHz, const TuningContext& context
     }
     offsetHz = std::clamp(offsetHz, minOffsetHz_, maxOffsetHz_);
     const auto position = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(offsetHz) / kTuneStepHz));
-    controls.setPosition("REGLAGE_FREQUENCE", position);
+    controls.setPosition(ctl::REGLAGE_FREQUENCE, position);
     const std::int32_t e = position * kTuneStepHz;
-    controls.setText("Label_frequence", std::to_string(e) + " Hz");
-    controls.setVisible("FREQUENCE_LSB", false);
-    controls.setText("FREQUENCE_USB", hfReadout(e, centreFrequencyHz_));
+    controls.setText(ctl::Label_frequence, std::to_string(e) + " Hz");
+    controls.setVisible(ctl::FREQUENCE_LSB, false);
+    controls.setText(ctl::FREQUENCE_USB, hfReadout(e, centreFrequencyHz_));
 
     const std::int32_t h = halfBandHz_;
     const std::int32_t b = passbandTopHz(context.fes);
-    controls.setVisible("Image_limite_gauche_gauche", false);
+    controls.setVisible(ctl::Image_limite_gauche_gauche, false);
     MixFrequencies mix;
     std::int32_t lowerEdge = e;  // LSB: the clamped lower edge
     switch (context.mode) {
         case Mode::Usb:
-            placeMarker(controls, "Image_limite_gauche", e);
-            placeMarker(controls, "Image_limite_droite", std::min(e + b, h));
+            placeMarker(controls, ctl::Image_limite_gauche, e);
+            placeMarker(controls, ctl::Image_limite_droite, std::min(e + b, h));
             mix.rxHz = -e;
             break;
         case Mode::Lsb:
             lowerEdge = std::max(e - b, -h);
-            placeMarker(controls, "Image_limite_droite", e);
-            placeMarker(controls, "Image_limite_gauche", lowerEdge);
+            placeMarker(controls, ctl::Image_limite_droite, e);
+            placeMarker(controls, ctl::Image_limite_gauche, lowerEdge);
             mix.rxHz = -lowerEdge - b;
             break;
         case Mode::Am:
         case Mode::Fm: {
             const std::int32_t side = context.mode == Mode::Am ? b : 5000;
-            placeMarker(controls, "Image_limite_gauche_gauche", e);
-            placeMarker(controls, "Image_limite_gauche", std::max(e - side, -h));
-            placeMarker(controls, "Image_limite_droite", std::min(e + side, h));
+            placeMarker(controls, ctl::Image_limite_gauche_gauche, e);
+            placeMarker(controls, ctl::Image_limite_gauche, std::max(e - side, -h));
+            placeMarker(controls, ctl::Image_limite_droite, std::min(e + side, h));
             mix.rxHz = -e;
             mix.ifHz = kIfFrequencyHz - e;
             break;
         }
         default:
-            placeMarker(controls, "Image_limite_gauche_gauche", 0);
-            placeMarker(controls, "Image_limite_gauche", -h);
-            placeMarker(controls, "Image_limite_droite", h);
+            placeMarker(controls, ctl::Image_limite_gauche_gauche, 0);
+            placeMarker(controls, ctl::Image_limite_gauche, -h);
+            placeMarker(controls, ctl::Image_limite_droite, h);
     }
     // The low-cut marker of the narrow CW bands.
     if (isSideband(context.mode)) {
         if (bandLowHz_ > 0)
-            placeMarker(controls, "Image_limite_gauche_gauche",
+            placeMarker(controls, ctl::Image_limite_gauche_gauche,
                         std::min(context.mode == Mode::Usb ? e + bandLowHz_ : lowerEdge + bandWidthHz_, h));
         else
-            controls.setVisible("Image_limite_gauche_gauche", false);
+            controls.setVisible(ctl::Image_limite_gauche_gauche, false);
     }
     return mix;
 }

@@ -50,7 +50,7 @@ constexpr OffsetRange offsetRange(Mode mode, std::int32_t halfBand, std::int32_t
 // A mode button: the capture rates it allows (all when none are named) and the one it
 // forces when the stored rate is not among them.
 struct ModeButton {
-    const char* name;
+    ControlName name;
     Mode mode;
     std::array<int, 2> allowedRates;
     int forcedRate;
@@ -60,29 +60,29 @@ struct ModeButton {
 };
 
 inline constexpr ModeButton kModeButtons[] = {
-    {"USB", Mode::Usb, {}, 0},
-    {"LSB", Mode::Lsb, {}, 0},
-    {"AM", Mode::Am, {44100, 48000}, 48000},
-    {"FM", Mode::Fm, {44100, 48000}, 48000},
-    {"FM_Commercial_96", Mode::BroadcastFm96, {96000, 96000}, 96000},
-    {"FM_Commercial_192", Mode::BroadcastFm192, {192000, 192000}, 192000},
+    {ctl::USB, Mode::Usb, {}, 0},
+    {ctl::LSB, Mode::Lsb, {}, 0},
+    {ctl::AM, Mode::Am, {44100, 48000}, 48000},
+    {ctl::FM, Mode::Fm, {44100, 48000}, 48000},
+    {ctl::FM_Commercial_96, Mode::BroadcastFm96, {96000, 96000}, 96000},
+    {ctl::FM_Commercial_192, Mode::BroadcastFm192, {192000, 192000}, 192000},
 };
 
 inline const ModeButton& modeButton(Mode mode) { return kModeButtons[modeNumber(mode) - 1]; }
 
 // The passband of a bandwidth button, and the word the command line names it by.
 struct BandButton {
-    const char* name;
+    ControlName name;
     std::int32_t lowHz;
     std::int32_t widthHz;
     const char* commandLine;
 };
 
 inline constexpr BandButton kBandButtons[] = {
-    {"Bande_550_850", 550, 300, "550-850"}, {"Bande_400_1100", 400, 700, "400-1100"},
-    {"Bande_1200", 0, 1200, "1200"},        {"Bande_2100", 0, 2100, "2100"},
-    {"Bande_2700", 0, 2700, "2700"},        {"Bande_3300", 0, 3300, "3300"},
-    {"Bande_4000", 0, 4000, "4000"},        {"Bande_max", 0, 12000, "max"},
+    {ctl::Bande_550_850, 550, 300, "550-850"}, {ctl::Bande_400_1100, 400, 700, "400-1100"},
+    {ctl::Bande_1200, 0, 1200, "1200"},        {ctl::Bande_2100, 0, 2100, "2100"},
+    {ctl::Bande_2700, 0, 2700, "2700"},        {ctl::Bande_3300, 0, 3300, "3300"},
+    {ctl::Bande_4000, 0, 4000, "4000"},        {ctl::Bande_max, 0, 12000, "max"},
 };
 
 // What tuning depends on, owned elsewhere: the mode and the receive chain's rates.
@@ -147,7 +147,7 @@ public:
     }
 
 private:
-    void placeMarker(ControlsModel& controls, const char* name, std::int32_t hz) const;
+    void placeMarker(ControlsModel& controls, ControlName name, std::int32_t hz) const;
 
     std::int32_t offsetHz_ = 10000;  // requested offset from the band centre
     std::int32_t halfBandHz_ = 22000;

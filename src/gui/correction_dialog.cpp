@@ -8,6 +8,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "gui/qt_text.hpp"
+
 namespace orv {
 
 namespace {
@@ -22,7 +24,7 @@ constexpr const char* kTxLabels[] = {"Label0_1", "Label0_2", "Label1",   "Label1
 
 CorrectionDialog::CorrectionDialog(Station& station, bool receive, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), station_(station), receive_(receive) {
-    setObjectName(receive ? CorrectionWindows::kRxWindow : CorrectionWindows::kTxWindow);
+    setObjectName(q(receive ? CorrectionWindows::kRxWindow : CorrectionWindows::kTxWindow));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     const auto add = [&](const std::string& name, QWidget* w) {
@@ -85,7 +87,8 @@ void CorrectionDialog::ok() {
 void CorrectionDialog::closeEvent(QCloseEvent* event) {
     // The window's own close box keeps the values, as Correction OK does, and for the
     // transmit window ends the tone and releases the PTT.
-    if (station_.controls().get(objectName().toStdString()).visible) ok();
+    const CorrectionWindows& windows = station_.correctionWindows();
+    if (receive_ ? windows.rxOpen() : windows.txOpen()) ok();
     event->accept();
 }
 

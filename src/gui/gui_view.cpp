@@ -12,14 +12,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "gui/qt_text.hpp"
 #include "gui/main_window.hpp"
 #include "ui/message_window.hpp"
 
 namespace orv {
-
-namespace {
-QString q(const std::string& text) { return QString::fromStdString(text); }
-}  // namespace
 
 MessageDialog::MessageDialog() {
     setObjectName("Form36");
@@ -107,20 +104,20 @@ void GuiView::openAbout() {
 }
 
 FrequencyDialog::FrequencyDialog(Station& station, QWidget* parent) : QDialog(parent) {
-    setObjectName("Form52");
+    setObjectName(q(ctl::Form52));
     move(470, 20);
     FrequencyWindow& logic = station.frequencyWindow();
     ControlsModel& controls = station.controls();
     logic.activate();
-    setWindowTitle(q(controls.get("Form52").caption));
+    setWindowTitle(q(controls.get(ctl::Form52).caption));
     auto* grid = new QGridLayout(this);
     for (int k = 1; k <= 12; ++k) {
-        const std::string edit = "Frequence" + std::to_string(k);
+        const ControlName edit = ctl::kFrequencyEdits[static_cast<std::size_t>(k - 1)];
         auto* field = new QLineEdit(q(controls.get(edit).text), this);
         field->setObjectName(q(edit));
         QObject::connect(field, &QLineEdit::textEdited, this,
-                         [&controls, edit](const QString& text) { controls.setText(edit, text.toStdString()); });
-        const std::string select = "Transfert" + std::to_string(k);
+                         [&logic, k](const QString& text) { logic.editChange(k, text.toStdString()); });
+        const ControlName select = ctl::kFrequencySelects[static_cast<std::size_t>(k - 1)];
         auto* button = new QPushButton(q(controls.get(select).caption), this);
         button->setObjectName(q(select));
         QObject::connect(button, &QPushButton::clicked, this, [&logic, &controls, field, edit, k] {
@@ -132,10 +129,10 @@ FrequencyDialog::FrequencyDialog(Station& station, QWidget* parent) : QDialog(pa
     }
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("OK");
-    auto* cancel = new QPushButton(q(controls.get("Annuler").caption), this);
-    cancel->setObjectName("Annuler");
-    auto* help = new QPushButton(q(controls.get("Bouton_aide").caption), this);
-    help->setObjectName("Bouton_aide");
+    auto* cancel = new QPushButton(q(controls.get(ctl::Annuler).caption), this);
+    cancel->setObjectName(q(ctl::Annuler));
+    auto* help = new QPushButton(q(controls.get(ctl::Bouton_aide).caption), this);
+    help->setObjectName(q(ctl::Bouton_aide));
     QObject::connect(ok, &QPushButton::clicked, this, [this, &logic] {
         logic.okClick();
         accept();

@@ -20,6 +20,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "gui/qt_text.hpp"
 #include "gui/correction_dialog.hpp"
 #include "gui/window_layout.hpp"
 #include "station/sound_menus.hpp"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr int kWaterfallLeft = 10;
 constexpr int kWaterfallTop = 2;
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 // The version history shown by Historique.
 constexpr const char* kVersions =
@@ -54,7 +53,7 @@ public:
 
 WaterfallWidget::WaterfallWidget(Station& station, const WaterfallImage& image, QWidget* parent)
     : QWidget(parent), station_(station), image_(image) {
-    setObjectName("Image_spectre");
+    setObjectName(q(ctl::Image_spectre));
     setFixedSize(Display::kWidth, WaterfallImage::kHeaderHeight + Display::kHeight);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
@@ -72,11 +71,11 @@ void WaterfallWidget::paintEvent(QPaintEvent*) {
     // The passband markers over the band.
     const ControlsModel& controls = station_.controls();
     const struct {
-        const char* name;
+        ControlName name;
         QColor colour;
-    } markers[] = {{"Image_limite_gauche", QColor(220, 0, 0)},
-                   {"Image_limite_droite", QColor(220, 0, 0)},
-                   {"Image_limite_gauche_gauche", QColor(0, 90, 255)}};
+    } markers[] = {{ctl::Image_limite_gauche, QColor(220, 0, 0)},
+                   {ctl::Image_limite_droite, QColor(220, 0, 0)},
+                   {ctl::Image_limite_gauche_gauche, QColor(0, 90, 255)}};
     for (const auto& m : markers) {
         const Control& c = controls.get(m.name);
         if (!c.visible) continue;
@@ -102,14 +101,14 @@ void WaterfallWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 MainWindow::MainWindow(Station& station, const WaterfallImage& waterfall) : station_(station), image_(waterfall) {
-    setObjectName("Form1");
+    setObjectName(q(ctl::Form1));
     if (!dynamic_cast<HintStyle*>(QApplication::style())) QApplication::setStyle(new HintStyle);
     auto* central = new QWidget(this);
     central->setObjectName("central");
     setCentralWidget(central);
     waterfall_ = new WaterfallWidget(station_, waterfall, central);
     waterfall_->move(kWaterfallLeft, kWaterfallTop);
-    widgets_["Image_spectre"] = waterfall_;
+    widgets_[ctl::Image_spectre] = waterfall_;
     buildMenus();
     buildWidgets();
     connectHandlers();
@@ -119,7 +118,7 @@ MainWindow::MainWindow(Station& station, const WaterfallImage& waterfall) : stat
     for (const auto& [name, widget] : widgets_) mirror(name, station_.controls().get(name));
     for (const auto& [name, action] : actions_) mirror(name, station_.controls().get(name));
     for (const auto& [name, menu] : menus_) mirror(name, station_.controls().get(name));
-    station_.controls().setListener([this](const std::string& name, const Control& c) { mirror(name, c); });
+    station_.controls().setListener([this](ControlName name, const Control& c) { mirror(name, c); });
     // The waterfall is repainted when it has new rows, at most 20 times a second.
     auto* repaint = new QTimer(this);
     QObject::connect(repaint, &QTimer::timeout, this, [this] {
@@ -136,22 +135,24 @@ QObject* MainWindow::control(const std::string& name) const {
         if (name == window) return dialog;
         if (name.starts_with(window + ".")) return dialog->control(name.substr(window.size() + 1));
     }
-    if (const auto w = widgets_.find(name); w != widgets_.end()) return w->second;
-    if (const auto a = actions_.find(name); a != actions_.end()) return a->second;
-    if (const auto m = menus_.find(name); m != menus_.end()) return m->second;
+    const std::optional<ControlName> named = ControlName::find(name);
+    if (!named) return nullptr;
+    if (const auto w = widgets_.find(*named); w != widgets_.end()) return w->second;
+    if (const auto a = actions_.find(*named); a != actions_.end()) return a->second;
+    if (const auto m = menus_.find(*named); m != menus_.end()) return m->second;
     return nullptr;
 }
 
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
-    const auto menu = [&](QMenu* parent, const std::string& name, const char* caption) {
+    const auto menu = [&](QMenu* parent, ControlName name, const char* caption) {
         QMenu* m = parent ? parent->addMenu(caption) : bar->addMenu(caption);
         m->setObjectName(q(name));
         m->setToolTipsVisible(true);
         menus_[name] = m;
         return m;
     };
-    const auto item = [&](QMenu* m, const std::string& name, bool checkable) {
+    const auto item = [&](QMenu* m, ControlName name, bool checkable) {
         QAction* a = m->addAction(q(name));
         a->setObjectName(q(name));
         a->setCheckable(checkable);
@@ -160,39 +161,39 @@ void MainWindow::buildMenus() {
     };
     // The card, rate and receiver-type menus of the sound system gather under one title,
     // so the menu bar holds on one line in both languages.
-    QMenu* sound = menu(nullptr, "Menu_son", "&Sound / Son");
+    QMenu* sound = menu(nullptr, ctl::Menu_son, "&Sound / Son");
     for (const auto& row : kCardRoles) {
         QMenu* m = menu(sound, row.menu, row.captionEnglish);
         item(m, defaultCardItem(row), true);
         for (int k = 1; k <= kMaxCards; ++k) item(m, cardItem(row, k), true);
     }
-    QMenu* rates = menu(sound, "Frequence_echantillonnage", "&Sampling frequency");
+    QMenu* rates = menu(sound, ctl::Frequence_echantillonnage, "&Sampling frequency");
     for (const auto& r : kRateItems) item(rates, r.name, true);
-    QMenu* type = menu(sound, "Type_recepteur", "&Receiver type");
-    item(type, "Recepteur_type_SdR", true);
-    item(type, "Recepteur_conversion_directe", true);
-    QMenu* settings = menu(nullptr, "Menu_reglages", "Se&ttings / Réglages");
-    item(settings, "Parametres_standard", false);
-    QMenu* output = menu(settings, "Portserie_sortie", "Serial port (PTT output)");
-    QMenu* input = menu(settings, "Port_serie_entree", "Serial port (PTT input)");
+    QMenu* type = menu(sound, ctl::Type_recepteur, "&Receiver type");
+    item(type, ctl::Recepteur_type_SdR, true);
+    item(type, ctl::Recepteur_conversion_directe, true);
+    QMenu* settings = menu(nullptr, ctl::Menu_reglages, "Se&ttings / Réglages");
+    item(settings, ctl::Parametres_standard, false);
+    QMenu* output = menu(settings, ctl::Portserie_sortie, "Serial port (PTT output)");
+    QMenu* input = menu(settings, ctl::Port_serie_entree, "Serial port (PTT input)");
     for (int n = 0; n <= SerialPtt::kPorts; ++n) {
         item(output, SerialPttController::outputItem(n), true);
         item(input, SerialPttController::inputItem(n), true);
     }
-    QMenu* language = menu(nullptr, "Langue", "&Language / Langue");
-    item(language, "English1", true);
-    item(language, "Francais1", true);
-    QMenu* help = menu(nullptr, "Aide", "&Help");
-    item(help, "Help", false);
-    item(help, "A_propos_de", false);
+    QMenu* language = menu(nullptr, ctl::Langue, "&Language / Langue");
+    item(language, ctl::English1, true);
+    item(language, ctl::Francais1, true);
+    QMenu* help = menu(nullptr, ctl::Aide, "&Help");
+    item(help, ctl::Help, false);
+    item(help, ctl::A_propos_de, false);
     QAction* exit = bar->addAction("&Exit");
-    exit->setObjectName("Abandon");
-    actions_["Abandon"] = exit;
+    exit->setObjectName(q(ctl::Abandon));
+    actions_[ctl::Abandon] = exit;
 }
 
 void MainWindow::buildWidgets() {
     for (const WidgetRow& row : kWidgetRows) {
-        QWidget* parent = row.parent ? widgets_.at(row.parent) : centralWidget();
+        QWidget* parent = row.parent ? widgets_.at(*row.parent) : centralWidget();
         QWidget* w = nullptr;
         switch (row.kind) {
             case WidgetKind::Group: w = new QGroupBox(row.caption, parent); break;
@@ -238,34 +239,36 @@ void MainWindow::buildWidgets() {
                 break;
             }
         }
-        w->setObjectName(row.name);
+        w->setObjectName(q(row.name));
         w->setGeometry(row.x, row.y, row.w, row.h);
         w->setToolTipDuration(10000);  // a hint stays 10 s
         widgets_[row.name] = w;
     }
     // The readout that matters most stands out; so does the transmit light.
-    widgets_["FREQUENCE_USB"]->setStyleSheet("font-weight: bold; font-size: 14px; color: #003399;");
-    widgets_["FREQUENCE_LSB"]->setStyleSheet("font-weight: bold; font-size: 14px; color: #003399;");
-    widgets_["Label_Frequence_centrale"]->setStyleSheet("font-size: 9px;");
-    widgets_["Label_TX_en_cours"]->setStyleSheet("background: red; color: white; font-weight: bold; qproperty-alignment: AlignCenter;");
-    widgets_["Label_saturation"]->setStyleSheet("color: red; font-weight: bold;");
-    for (const char* name : {"detecte_PC_pb_RX", "detecte_PC_pb_TX"})
+    widgets_[ctl::FREQUENCE_USB]->setStyleSheet("font-weight: bold; font-size: 14px; color: #003399;");
+    widgets_[ctl::FREQUENCE_LSB]->setStyleSheet("font-weight: bold; font-size: 14px; color: #003399;");
+    widgets_[ctl::Label_Frequence_centrale]->setStyleSheet("font-size: 9px;");
+    widgets_[ctl::Label_TX_en_cours]->setStyleSheet(
+        "background: red; color: white; font-weight: bold; qproperty-alignment: AlignCenter;");
+    widgets_[ctl::Label_saturation]->setStyleSheet("color: red; font-weight: bold;");
+    for (const ControlName name : {ctl::detecte_PC_pb_RX, ctl::detecte_PC_pb_TX})
         widgets_[name]->setStyleSheet("color: red; font-weight: bold;");
-    for (const char* name : {"Label_TX3", "Label_TX4", "Label_Fe", "Label_Utilisateur", "Label_Niveau_TX"})
+    for (const ControlName name :
+         {ctl::Label_TX3, ctl::Label_TX4, ctl::Label_Fe, ctl::Label_Utilisateur, ctl::Label_Niveau_TX})
         widgets_[name]->setStyleSheet("font-size: 9px;");
     // Buttons whose captions are long for their place.
     for (const auto& b : kBandButtons) widgets_[b.name]->setStyleSheet("font-size: 10px; padding: 0px;");
-    for (const char* name : {"FM_Commercial_96", "FM_Commercial_192"})
+    for (const ControlName name : {ctl::FM_Commercial_96, ctl::FM_Commercial_192})
         widgets_[name]->setStyleSheet("font-size: 9px; padding: 0px;");
-    auto* versions = static_cast<QPlainTextEdit*>(widgets_["Memo_Versions"]);
+    auto* versions = static_cast<QPlainTextEdit*>(widgets_[ctl::Memo_Versions]);
     versions->setPlainText(kVersions);
     versions->raise();
-    for (const char* name : {"Label_TX_en_cours", "Memo_Versions", "Label_saturation", "detecte_PC_pb_RX",
-                             "detecte_PC_pb_TX"})
+    for (const ControlName name : {ctl::Label_TX_en_cours, ctl::Memo_Versions, ctl::Label_saturation,
+                                   ctl::detecte_PC_pb_RX, ctl::detecte_PC_pb_TX})
         widgets_[name]->hide();
 }
 
-void MainWindow::onClick(const std::string& name, std::function<void(bool)> handler) {
+void MainWindow::onClick(ControlName name, std::function<void(bool)> handler) {
     if (const auto a = actions_.find(name); a != actions_.end()) {
         QObject::connect(a->second, &QAction::triggered, this, [handler](bool checked) { handler(checked); });
         return;
@@ -274,7 +277,7 @@ void MainWindow::onClick(const std::string& name, std::function<void(bool)> hand
     QObject::connect(button, &QAbstractButton::clicked, this, [handler](bool checked) { handler(checked); });
 }
 
-void MainWindow::showDown(const std::string& name) {
+void MainWindow::showDown(ControlName name) {
     const bool down = station_.controls().get(name).down;
     if (const auto a = actions_.find(name); a != actions_.end()) a->second->setChecked(down);
     else if (auto* b = qobject_cast<QAbstractButton*>(widgets_.at(name))) b->setChecked(down);
@@ -295,22 +298,22 @@ void MainWindow::connectHandlers() {
             rx.bandClick(name);
             for (const auto& band : kBandButtons) showDown(band.name);
         });
-    for (const char* nr : {"REDUCTEUR_WIENER_FAIBLE", "REDUCTEUR_WIENER_FORT"})
+    for (const ControlName nr : {ctl::REDUCTEUR_WIENER_FAIBLE, ctl::REDUCTEUR_WIENER_FORT})
         onClick(nr, [&rx, nr](bool down) { rx.noiseReducerClick(nr, down); });
-    onClick("Bouton_CAG_RX", [&rx](bool down) { rx.rxAgcClick(down); });
-    onClick("INVERSION_I_Q_RX", [&rx](bool down) { rx.rxSwapIqClick(down); });
-    onClick("Bouton_CAG_Spectre", [&rx](bool down) { rx.spectrumAgcClick(down); });
-    onClick("Bouton_spectre_gris", [&rx](bool down) { rx.greyWaterfallClick(down); });
-    onClick("Historique", [&rx](bool down) { rx.historyClick(down); });
-    onClick("La_Frequence_fixe", [&rx](bool down) { rx.fixedFrequencyClick(down); });
-    onClick("Balayage", [&rx](bool down) { rx.sweepClick(down); });
-    onClick("Autres_frequences_SDR", [&rx](bool) { rx.otherFrequenciesClick(); });
+    onClick(ctl::Bouton_CAG_RX, [&rx](bool down) { rx.rxAgcClick(down); });
+    onClick(ctl::INVERSION_I_Q_RX, [&rx](bool down) { rx.rxSwapIqClick(down); });
+    onClick(ctl::Bouton_CAG_Spectre, [&rx](bool down) { rx.spectrumAgcClick(down); });
+    onClick(ctl::Bouton_spectre_gris, [&rx](bool down) { rx.greyWaterfallClick(down); });
+    onClick(ctl::Historique, [&rx](bool down) { rx.historyClick(down); });
+    onClick(ctl::La_Frequence_fixe, [&rx](bool down) { rx.fixedFrequencyClick(down); });
+    onClick(ctl::Balayage, [&rx](bool down) { rx.sweepClick(down); });
+    onClick(ctl::Autres_frequences_SDR, [&rx](bool) { rx.otherFrequenciesClick(); });
     SoundMenus& menus = s.soundMenus();
-    onClick("Fe_regulee", [&menus](bool down) { menus.feRegulatedClick(down); });
-    onClick("CPUmetre", [&s](bool down) { s.monitors().cpuMeterClick(down); });
-    auto* latency = static_cast<QSlider*>(widgets_["TEMPS_DE_LATENCE"]);
+    onClick(ctl::Fe_regulee, [&menus](bool down) { menus.feRegulatedClick(down); });
+    onClick(ctl::CPUmetre, [&s](bool down) { s.monitors().cpuMeterClick(down); });
+    auto* latency = static_cast<QSlider*>(widgets_[ctl::TEMPS_DE_LATENCE]);
     QObject::connect(latency, &QSlider::valueChanged, this, [&s](int position) { s.monitors().latencyChange(position); });
-    onClick("Fes_egale_Fee", [&menus](bool down) { menus.fesEqualsFeeClick(down); });
+    onClick(ctl::Fes_egale_Fee, [&menus](bool down) { menus.fesEqualsFeeClick(down); });
     for (const auto& b : kMixerButtons) onClick(b.name, [&menus, name = b.name](bool) { menus.mixerButtonClick(name); });
     for (const auto& item : cardItems()) onClick(item.name, [&menus, name = item.name](bool) { menus.cardItemClick(name); });
     for (const auto& r : kRateItems)
@@ -318,22 +321,22 @@ void MainWindow::connectHandlers() {
             menus.rateItemClick(name);
             for (const auto& item : kRateItems) showDown(item.name);
         });
-    onClick("Recepteur_type_SdR", [&menus](bool) { menus.receiverTypeClick(true); });
-    onClick("Recepteur_conversion_directe", [&menus](bool) { menus.receiverTypeClick(false); });
+    onClick(ctl::Recepteur_type_SdR, [&menus](bool) { menus.receiverTypeClick(true); });
+    onClick(ctl::Recepteur_conversion_directe, [&menus](bool) { menus.receiverTypeClick(false); });
     connectTransmitHandlers();
-    onClick("Connection", [&s](bool) { s.link().connectionClick(); });
-    onClick("Disconnection", [&s](bool) { s.link().disconnectionClick(); });
-    onClick("Parametres_standard", [&s](bool) { s.settings().standardSettingsClick(); });
-    onClick("English1", [&s](bool) { s.languages().englishClick(); });
-    onClick("Francais1", [&s](bool) { s.languages().frenchClick(); });
-    onClick("Help", [&s](bool) { s.languages().helpClick(); });
-    onClick("A_propos_de", [&s](bool) { s.languages().aboutClick(); });
-    onClick("Abandon", [this](bool) { close(); });
-    auto* tuning = static_cast<QSpinBox*>(widgets_["REGLAGE_FREQUENCE"]);
+    onClick(ctl::Connection, [&s](bool) { s.link().connectionClick(); });
+    onClick(ctl::Disconnection, [&s](bool) { s.link().disconnectionClick(); });
+    onClick(ctl::Parametres_standard, [&s](bool) { s.settings().standardSettingsClick(); });
+    onClick(ctl::English1, [&s](bool) { s.languages().englishClick(); });
+    onClick(ctl::Francais1, [&s](bool) { s.languages().frenchClick(); });
+    onClick(ctl::Help, [&s](bool) { s.languages().helpClick(); });
+    onClick(ctl::A_propos_de, [&s](bool) { s.languages().aboutClick(); });
+    onClick(ctl::Abandon, [this](bool) { close(); });
+    auto* tuning = static_cast<QSpinBox*>(widgets_[ctl::REGLAGE_FREQUENCE]);
     QObject::connect(tuning, &QSpinBox::valueChanged, this, [this, &rx](int position) {
-        if (station_.controls().get("REGLAGE_FREQUENCE").position != position) rx.tuningControlClick(position);
+        if (station_.controls().get(ctl::REGLAGE_FREQUENCE).position != position) rx.tuningControlClick(position);
     });
-    auto* centre = static_cast<QLineEdit*>(widgets_["Frequence_centrale"]);
+    auto* centre = static_cast<QLineEdit*>(widgets_[ctl::Frequence_centrale]);
     QObject::connect(centre, &QLineEdit::textEdited, this,
                      [&s](const QString& text) { s.settings().centreFrequencyChange(text.toStdString()); });
 }
@@ -342,25 +345,25 @@ void MainWindow::connectTransmitHandlers() {
     Station& s = station_;
     TransmitControls& tx = s.transmitControls();
     // These buttons may refuse a press: afterwards each shows what the station holds.
-    const auto button = [this](const std::string& name, std::function<void(bool)> handler) {
+    const auto button = [this](ControlName name, std::function<void(bool)> handler) {
         onClick(name, [this, name, handler](bool down) {
             handler(down);
             if (auto* b = qobject_cast<QAbstractButton*>(widgets_.at(name))) b->setChecked(station_.controls().get(name).down);
         });
     };
-    button("transmission_phonie", [&tx](bool down) { tx.voiceClick(down); });
-    button("Transmission_tune", [&tx](bool down) { tx.tuneClick(down); });
-    button("TX_3000_Hz", [&tx](bool down) { tx.calibrationToneClick(down); });
-    button("Bouton_CAG_TX", [&tx](bool down) { tx.agcClick(down); });
-    button("FILTRE_TX", [&tx](bool down) { tx.filterClick(down); });
-    button("INVERSION_I_Q_TX", [&tx](bool down) { tx.swapIqClick(down); });
+    button(ctl::transmission_phonie, [&tx](bool down) { tx.voiceClick(down); });
+    button(ctl::Transmission_tune, [&tx](bool down) { tx.tuneClick(down); });
+    button(ctl::TX_3000_Hz, [&tx](bool down) { tx.calibrationToneClick(down); });
+    button(ctl::Bouton_CAG_TX, [&tx](bool down) { tx.agcClick(down); });
+    button(ctl::FILTRE_TX, [&tx](bool down) { tx.filterClick(down); });
+    button(ctl::INVERSION_I_Q_TX, [&tx](bool down) { tx.swapIqClick(down); });
     CorrectionWindows& windows = s.correctionWindows();
-    button("Correction_phase_amplitude_RX", [&windows](bool down) { windows.rxButtonClick(down); });
-    button("Correction_phase_amplitude_TX", [&windows](bool down) { windows.txButtonClick(down); });
+    button(ctl::Correction_phase_amplitude_RX, [&windows](bool down) { windows.rxButtonClick(down); });
+    button(ctl::Correction_phase_amplitude_TX, [&windows](bool down) { windows.txButtonClick(down); });
     SerialPttController& ptt = s.serialPtt();
     for (int n = 0; n <= SerialPtt::kPorts; ++n) {
-        const std::string out = SerialPttController::outputItem(n);
-        const std::string in = SerialPttController::inputItem(n);
+        const ControlName out = SerialPttController::outputItem(n);
+        const ControlName in = SerialPttController::inputItem(n);
         onClick(out, [this, &ptt, n, out](bool) {
             ptt.outputPortClick(n);
             actions_.at(out)->setChecked(station_.controls().get(out).down);
@@ -374,17 +377,18 @@ void MainWindow::connectTransmitHandlers() {
     txDialog_ = new CorrectionDialog(station_, false, this);
 }
 
-void MainWindow::mirror(const std::string& name, const Control& c) {
+void MainWindow::mirror(ControlName name, const Control& c) {
+    const std::string_view text = name.text();
     for (CorrectionDialog* dialog : {rxDialog_, txDialog_}) {
         const std::string window = dialog->objectName().toStdString();
-        if (name == window) return dialog->mirror("", c);
-        if (name.starts_with(window + ".")) return dialog->mirror(name.substr(window.size() + 1), c);
+        if (text == window) return dialog->mirror("", c);
+        if (text.starts_with(window + ".")) return dialog->mirror(std::string(text.substr(window.size() + 1)), c);
     }
-    if (name == "Form1") {
+    if (name == ctl::Form1) {
         if (!c.caption.empty()) setWindowTitle(q(c.caption));
         return;
     }
-    if (name.starts_with("Image_limite")) {
+    if (text.starts_with("Image_limite")) {
         waterfall_->update();
         return;
     }
@@ -420,7 +424,7 @@ void MainWindow::mirror(const std::string& name, const Control& c) {
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (e->text() != q(c.text)) e->setText(q(c.text));
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-        if (name == "Memo_Log" && memo->toPlainText() != q(c.text)) {
+        if (name == ctl::Memo_Log && memo->toPlainText() != q(c.text)) {
             QString text = q(c.text);
             text.replace("\r\n", "\n");
             memo->setPlainText(text.trimmed());
@@ -437,11 +441,11 @@ void MainWindow::mirror(const std::string& name, const Control& c) {
         if (c.minimum != 0 || c.maximum != 0) meter->setRange(c.minimum, c.maximum);
         meter->setValue(c.position);
     }
-    if (name == "Memo_Versions" && c.visible) w->raise();
+    if (name == ctl::Memo_Versions && c.visible) w->raise();
 }
 
 void MainWindow::tuneBySteps(int steps) {
-    const Control& c = station_.controls().get("REGLAGE_FREQUENCE");
+    const Control& c = station_.controls().get(ctl::REGLAGE_FREQUENCE);
     if (!c.enabled || station_.tuning().fixed()) return;
     const int position = std::clamp(c.position + steps, c.minimum, c.maximum);
     station_.receiver().tuningControlClick(position);

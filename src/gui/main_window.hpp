@@ -53,19 +53,19 @@ private:
     void connectHandlers();
     void connectTransmitHandlers();
     // One control's state shown as the model holds it.
-    void mirror(const std::string& name, const Control& control);
-    void onClick(const std::string& name, std::function<void(bool)> handler);
+    void mirror(ControlName name, const Control& control);
+    void onClick(ControlName name, std::function<void(bool)> handler);
     // A checkable button or menu item shows the station's down state again.
-    void showDown(const std::string& name);
+    void showDown(ControlName name);
     void tuneBySteps(int steps);
 
     Station& station_;
     const WaterfallImage& image_;
     WaterfallWidget* waterfall_ = nullptr;
     std::int64_t rowsShown_ = -1;
-    std::map<std::string, QWidget*, std::less<>> widgets_;
-    std::map<std::string, QAction*, std::less<>> actions_;
-    std::map<std::string, QMenu*, std::less<>> menus_;
+    std::map<ControlName, QWidget*> widgets_;
+    std::map<ControlName, QAction*> actions_;
+    std::map<ControlName, QMenu*> menus_;
     bool closing_ = false;
     CorrectionDialog* rxDialog_ = nullptr;  // TForm3
     CorrectionDialog* txDialog_ = nullptr;  // TForm4

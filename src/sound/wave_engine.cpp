@@ -133,7 +133,7 @@ bool WaveEngine::openPlayback(bool stereo, bool txCard, bool transmitting, int r
     primeSilence(stereo, transmitting);
     for (auto& header : playback_) {
         if (api_.prepareHeader(WaveDirection::Playback, playbackHandle_, *header) != kWaveOk) {
-            controls_.setVisible("detecte_PC_pb_TX", true);
+            controls_.setVisible(ctl::detecte_PC_pb_TX, true);
             stopAllSound();
             for (auto& slot : capture) slot.ready = false;
             return false;
@@ -236,7 +236,7 @@ void WaveEngine::pollCapture() {
             continue;
         CaptureSlot& slot = capture[index(k)];
         slot.copying = true;
-        controls_.setText("Label_RX", std::to_string(k));
+        controls_.setText(ctl::Label_RX, std::to_string(k));
         nextCaptureBuffer_ = otherBuffer(k);
         if (!slot.queued) {
             // Its last re-queue failed: its contents were taken already. Queue it again
@@ -277,7 +277,7 @@ void WaveEngine::collectCaptureBuffer(int k) {
 bool WaveEngine::finishCapturedBuffer(int k) {
     capture[index(k)].ready = false;
     if (lastCaptureBuffer_ == lastSeenCaptureBuffer_) return true;
-    controls_.setVisible("detecte_PC_pb_RX", false);
+    controls_.setVisible(ctl::detecte_PC_pb_RX, false);
     lastSeenCaptureBuffer_ = lastCaptureBuffer_;
     return false;
 }
@@ -346,7 +346,7 @@ void WaveEngine::notePlayedBuffers() {
 void WaveEngine::refillPlaybackBuffer(int k, bool testTone) {
     nextOutputBuffer_ = otherBuffer(k);
     outputFilling_[index(k)] = true;
-    controls_.setText("Label_TX", std::to_string(k));
+    controls_.setText(ctl::Label_TX, std::to_string(k));
     auto& data = playbackHeader(k).data;
     // Samples leave as 16-bit little-endian, as a card takes them.
     const auto store = [&](SampleFifo<std::int16_t>& queue, std::size_t samples) {
@@ -360,7 +360,7 @@ void WaveEngine::refillPlaybackBuffer(int k, bool testTone) {
     };
     if (!playbackIsTxCard_) {
         store(speaker_, static_cast<std::size_t>(sizes_.outBufferBytes / 2));
-        controls_.setVisible("detecte_PC_pb_TX", false);
+        controls_.setVisible(ctl::detecte_PC_pb_TX, false);
         refillLevelSum_ += static_cast<std::int64_t>(speaker_.size());
         ++refillCount_;
     } else if (!testTone) {

@@ -1,6 +1,7 @@
 #include "station/correction_windows.hpp"
 
 #include <cstdio>
+#include <optional>
 
 #include "station/transmission.hpp"
 
@@ -8,95 +9,139 @@ namespace orv {
 
 namespace {
 
-enum Which { kRx = 1, kTx = 2, kBoth = 3 };
-
+// A text of one window or of both: the window's own name for its caption, a label's
+// name for the label's text.
 struct WindowText {
-    const char* label;  // empty: the window's caption
-    Which which;
+    std::optional<ControlName> rx;
+    std::optional<ControlName> tx;
     const char* english;
     const char* french;
 };
 
 // Set at every activation, in the language of the moment.
 constexpr WindowText kWindowTexts[] = {
-    {"", kRx,
-     "Correction of phase and amplitude intended to compensate the imperfection of the quadrature putting of Q compared to I, for RX",
-     "Correction de phase et d'amplitude destinée à compenser l'imperfection de la mise en quadrature de Q par rapport à I, pour RX"},
-    {"", kTx,
-     "Correction of phase and amplitude intended to compensate the imperfection of the quadrature putting of Q compared to I, for TX",
-     "Correction de phase et d'amplitude destinée à compenser l'imperfection de la mise en quadrature de Q par rapport à I, pour TX"},
-    {"Label0_1", kRx,
-     "Problem: the SdR receiver or the sound card can introduce a bias on the amplitude and on the phase of I et Q. These bias must be corrected otherwise",
-     "Problème: le récepteur SdR ou la carte son peuvent introduire un biais sur l'amplitude et la phase de I et Q. Ces biais doivent être corrigées sinon on"},
-    {"Label0_1", kTx,
-     "Problem: the SdR transmitter or the sound card can introduce a bias on the amplitude and on the phase of I et Q. These bias must be corrected otherwise",
-     "Problème: l'émetteur SdR ou la carte son peuvent introduire un biais sur l'amplitude et la phase de I et Q. Ces biais doivent être corrigées sinon on"},
-    {"Label0_2", kBoth,
-     "a fraction of the USB (F>0) spectrum will be on the LSB part (F<0) and reversely. Normally, I et Q have the same amplitude but a phase of 90 ° between them.",
-     "aura une fraction du spectre USB (F>0) dans la partie LSB (F<0) et inversement. Il est rappellé que I et Q ont la même amplitude mais sont déphasés de 90 °."},
-    {"Label1", kBoth,
-     "1. Preliminaries",
-     "1. Préliminaires"},
-    {"Label1_1", kRx,
-     "1.1) Check that the balance (on the mixer) of the \"Mic\" or \"Line in\" input receiving the signal, is located at the center of the span.",
-     "1.1) S'assurer que la balance (sur la table de mixage) de l'entrée prise \"Mic\" ou \"Line in\" recevant le signal, est bien au centre."},
-    {"Label1_1", kTx,
-     "1.1) Check that the balance (on the mixer) of the \"Speaker out\" or \"Line out\" output transmtting the I/Q signals, is located at the center of the span.",
-     "1.1) S'assurer que la balance (sur la table de mixage) de la sortie \"Speaker out\" or \"Line out\" transmettant les signaux I/Q, est bien au centre."},
-    {"Label2", kRx,
-     "2. Calibration of the sound card",
-     "2. Calibrage de la carte son"},
-    {"Label2", kTx,
-     "2. Calibration of the sound card and the transmitter",
+    {ctl::TForm3, std::nullopt,
+     "Correction of phase and amplitude intended to compensate the imperfection of the quadrature putting of Q "
+     "compared to I, for RX",
+     "Correction de phase et d'amplitude destinée à compenser l'imperfection de la mise en quadrature de Q par rapport "
+     "à I, pour RX"},
+    {std::nullopt, ctl::TForm4,
+     "Correction of phase and amplitude intended to compensate the imperfection of the quadrature putting of Q "
+     "compared to I, for TX",
+     "Correction de phase et d'amplitude destinée à compenser l'imperfection de la mise en quadrature de Q par rapport "
+     "à I, pour TX"},
+    {ctl::TForm3_Label0_1, std::nullopt,
+     "Problem: the SdR receiver or the sound card can introduce a bias on the amplitude and on the phase of I et Q. "
+     "These bias must be corrected otherwise",
+     "Problème: le récepteur SdR ou la carte son peuvent introduire un biais sur l'amplitude et la phase de I et Q. "
+     "Ces biais doivent être corrigées sinon on"},
+    {std::nullopt, ctl::TForm4_Label0_1,
+     "Problem: the SdR transmitter or the sound card can introduce a bias on the amplitude and on the phase of I et Q. "
+     "These bias must be corrected otherwise",
+     "Problème: l'émetteur SdR ou la carte son peuvent introduire un biais sur l'amplitude et la phase de I et Q. Ces "
+     "biais doivent être corrigées sinon on"},
+    {ctl::TForm3_Label0_2, ctl::TForm4_Label0_2,
+     "a fraction of the USB (F>0) spectrum will be on the LSB part (F<0) and reversely. Normally, I et Q have the same "
+     "amplitude but a phase of 90 ° between them.",
+     "aura une fraction du spectre USB (F>0) dans la partie LSB (F<0) et inversement. Il est rappellé que I et Q ont "
+     "la même amplitude mais sont déphasés de 90 °."},
+    {ctl::TForm3_Label1, ctl::TForm4_Label1, "1. Preliminaries", "1. Préliminaires"},
+    {ctl::TForm3_Label1_1, std::nullopt,
+     "1.1) Check that the balance (on the mixer) of the \"Mic\" or \"Line in\" input receiving the signal, is located "
+     "at the center of the span.",
+     "1.1) S'assurer que la balance (sur la table de mixage) de l'entrée prise \"Mic\" ou \"Line in\" recevant le "
+     "signal, est bien au centre."},
+    {std::nullopt, ctl::TForm4_Label1_1,
+     "1.1) Check that the balance (on the mixer) of the \"Speaker out\" or \"Line out\" output transmtting the I/Q "
+     "signals, is located at the center of the span.",
+     "1.1) S'assurer que la balance (sur la table de mixage) de la sortie \"Speaker out\" or \"Line out\" transmettant "
+     "les signaux I/Q, est bien au centre."},
+    {ctl::TForm3_Label2, std::nullopt, "2. Calibration of the sound card", "2. Calibrage de la carte son"},
+    {std::nullopt, ctl::TForm4_Label2, "2. Calibration of the sound card and the transmitter",
      "2. Calibrage de la carte son et de l'émetteur"},
-    {"Label2_1", kRx,
-     "2.1) Supply the \"Mic\" or \"Line in\" input with a + 3 KHz signal (Orvandel from an other PC can supply this reference, by pushing \"TX +3000 Hz\").",
-     "2.1) Alimentez l'entrée \"Mic\" ou \"Line in\" avec un signal à + 3 KHz (Orvandel depuis un autre PC peut fournir cette référence, en appuyant sur \"TX+3000 Hz\")."},
-    {"Label2_2", kRx,
-     "2.2) A signal at - 3 KHz might not appear. If it appears, it must be isolated with the \"1200 Hz\" filter, this to measure the local level in %.",
-     "2.2) Un signal à - 3 KHz ne devrait pas apparaître. S'il apparaît,  il faut l'isoler avec le filtre \"1200 Hz\" puis mesurer le niveau local en %."},
-    {"Label2_3", kRx,
-     "2.3) By slightly using the \"Amplitude\" and \"Phase\" cursors, the signal at -3000 Hz must be reduced down to measure Ratio=0.0 or 0.1 %.",
-     "2.3) En utilisant doucement les curseurs \"Amplitude\" et \"Phase\", on doit réduire le signal à -3000 Hz jusqu'à mesurer Rapport=0.0 ou 0.1 %."},
-    {"Label3", kRx,
-     "3. Taking into account of the SdR receiver",
+    {ctl::TForm3_Label2_1, std::nullopt,
+     "2.1) Supply the \"Mic\" or \"Line in\" input with a + 3 KHz signal (Orvandel from an other PC can supply this "
+     "reference, by pushing \"TX +3000 Hz\").",
+     "2.1) Alimentez l'entrée \"Mic\" ou \"Line in\" avec un signal à + 3 KHz (Orvandel depuis un autre PC peut "
+     "fournir cette référence, en appuyant sur \"TX+3000 Hz\")."},
+    {ctl::TForm3_Label2_2, std::nullopt,
+     "2.2) A signal at - 3 KHz might not appear. If it appears, it must be isolated with the \"1200 Hz\" filter, this "
+     "to measure the local level in %.",
+     "2.2) Un signal à - 3 KHz ne devrait pas apparaître. S'il apparaît,  il faut l'isoler avec le filtre \"1200 Hz\" "
+     "puis mesurer le niveau local en %."},
+    {ctl::TForm3_Label2_3, std::nullopt,
+     "2.3) By slightly using the \"Amplitude\" and \"Phase\" cursors, the signal at -3000 Hz must be reduced down to "
+     "measure Ratio=0.0 or 0.1 %.",
+     "2.3) En utilisant doucement les curseurs \"Amplitude\" et \"Phase\", on doit réduire le signal à -3000 Hz "
+     "jusqu'à mesurer Rapport=0.0 ou 0.1 %."},
+    {ctl::TForm3_Label3, std::nullopt, "3. Taking into account of the SdR receiver",
      "3. Prise en compte du récepteur SdR"},
-    {"Label3_1", kRx,
-     "3.1) Supply the \"Mic\" or \"Line in\" input with a powerful USB radio signal (by using, for example, a transceiver in \"Tune\" on a resistive load).",
-     "3.1) Alimentez l'entrée \"Mic\" ou \"Line in\" avec un signal radio USB puissant (en utilisant, par exemple, un transceiver en \"Tune\" sur une charge résistive)."},
-    {"Label3_2", kRx,
-     "3.2) Tune the SdR receiver to receive the signal in the superior part of the spectrum (at about 3000 Hz, for example).",
-     "3.2) Régler le récepteur SdR pour recevoir  le signal dans la partie supérieure du spectre (vers 3000 Hz, par exemple)."},
-    {"Label3_3", kRx,
-     "3.3) The LSB signal (at - 3 KHz in the example)  might not appear. If it appears, it must be isolated with the \"1200 Hz\" filter, this to measure the local level in %.",
-     "3.3) Le signal LSB (à - 3 KHz dans l'exemple) ne devrait pas apparaître. S'il apparaît,  il faut l'isoler avec le filtre à 1200 Hz puis mesurer le niveau local en %."},
-    {"Label3_4", kRx,
-     "3.4) By slightly using the \"Amplitude\" and \"Phase\" cursors, the signal at -3000 Hz must be reduced down to measure Ratio=0.0 or 0.1 %.",
-     "3.4) En utilisant doucement les curseurs \"Amplitude\" et \"Phase\", on doit réduire le signal à -3000 Hz jusqu'à mesurer Rapport=0.0 ou 0.1 %."},
-    {"Label2_1", kTx,
-     "During this test, it is transmitted a 1500 Hz AF SdR signal. None LSB signal must be received in the reference receiver (your transceiver, for example).",
-     "Durant ce test, il est émis un signal BF USB SdR à 1500 Hz. Aucun signal LSB ne doit être reçu sur le récepteur de référence (votre transceiver, par exemple)"},
-    {"Label2_2", kTx,
-     "2.1) The LSB signal at 1500 KHz might not appear. If it appears, it must be isolated with the the filter of the reference receiver, in LSB reception.",
-     "2.1) Le signal LSB à 1500 Hz ne devrait pas apparaître. S'il apparaît,  il faut l'isoler avec le filtre du récepteur de référence, en réception LSB."},
-    {"Label2_3", kTx,
-     "2.2) By slightly using the \"Amplitude\" and \"Phase\" cursors, this LSB signal must be reduced down to not hear it.",
-     "2.2) En utilisant doucement les curseurs \"Amplitude\" et \"Phase\", on doit réduire ce signal LSB jusqu'à ne plus l'entendre."},
+    {ctl::TForm3_Label3_1, std::nullopt,
+     "3.1) Supply the \"Mic\" or \"Line in\" input with a powerful USB radio signal (by using, for example, a "
+     "transceiver in \"Tune\" on a resistive load).",
+     "3.1) Alimentez l'entrée \"Mic\" ou \"Line in\" avec un signal radio USB puissant (en utilisant, par exemple, un "
+     "transceiver en \"Tune\" sur une charge résistive)."},
+    {ctl::TForm3_Label3_2, std::nullopt,
+     "3.2) Tune the SdR receiver to receive the signal in the superior part of the spectrum (at about 3000 Hz, for "
+     "example).",
+     "3.2) Régler le récepteur SdR pour recevoir  le signal dans la partie supérieure du spectre (vers 3000 Hz, par "
+     "exemple)."},
+    {ctl::TForm3_Label3_3, std::nullopt,
+     "3.3) The LSB signal (at - 3 KHz in the example)  might not appear. If it appears, it must be isolated with the "
+     "\"1200 Hz\" filter, this to measure the local level in %.",
+     "3.3) Le signal LSB (à - 3 KHz dans l'exemple) ne devrait pas apparaître. S'il apparaît,  il faut l'isoler avec "
+     "le filtre à 1200 Hz puis mesurer le niveau local en %."},
+    {ctl::TForm3_Label3_4, std::nullopt,
+     "3.4) By slightly using the \"Amplitude\" and \"Phase\" cursors, the signal at -3000 Hz must be reduced down to "
+     "measure Ratio=0.0 or 0.1 %.",
+     "3.4) En utilisant doucement les curseurs \"Amplitude\" et \"Phase\", on doit réduire le signal à -3000 Hz "
+     "jusqu'à mesurer Rapport=0.0 ou 0.1 %."},
+    {std::nullopt, ctl::TForm4_Label2_1,
+     "During this test, it is transmitted a 1500 Hz AF SdR signal. None LSB signal must be received in the reference "
+     "receiver (your transceiver, for example).",
+     "Durant ce test, il est émis un signal BF USB SdR à 1500 Hz. Aucun signal LSB ne doit être reçu sur le récepteur "
+     "de référence (votre transceiver, par exemple)"},
+    {std::nullopt, ctl::TForm4_Label2_2,
+     "2.1) The LSB signal at 1500 KHz might not appear. If it appears, it must be isolated with the the filter of the "
+     "reference receiver, in LSB reception.",
+     "2.1) Le signal LSB à 1500 Hz ne devrait pas apparaître. S'il apparaît,  il faut l'isoler avec le filtre du "
+     "récepteur de référence, en réception LSB."},
+    {std::nullopt, ctl::TForm4_Label2_3,
+     "2.2) By slightly using the \"Amplitude\" and \"Phase\" cursors, this LSB signal must be reduced down to not hear "
+     "it.",
+     "2.2) En utilisant doucement les curseurs \"Amplitude\" et \"Phase\", on doit réduire ce signal LSB jusqu'à ne "
+     "plus l'entendre."},
 };
 
 struct WindowNames {
-    const char* window;
-    const char* button;     // its main-window button
-    const char* amplitude;  // the sliders
-    const char* phase;
-    const char* amplitudeLabel;
-    const char* phaseLabel;
-    const char* reset;
+    ControlName window;
+    ControlName button;     // its main-window button
+    ControlName amplitude;  // the sliders
+    ControlName phase;
+    ControlName amplitudeLabel;
+    ControlName phaseLabel;
+    ControlName reset;
+    ControlName ok;
+    ControlName cancel;
 };
-constexpr WindowNames kRxNames = {"TForm3", "Correction_phase_amplitude_RX", "TForm3.Amplitude", "TForm3.Phase",
-                                  "TForm3.Label_Amplitude", "TForm3.Label_Phase", "TForm3.Remise_a_0"};
-constexpr WindowNames kTxNames = {"TForm4", "Correction_phase_amplitude_TX", "TForm4.Amplitude_TX", "TForm4.Phase_TX",
-                                  "TForm4.Label_Amplitude_TX", "TForm4.Label_Phase_TX", "TForm4.Remise_a_0_TX"};
+constexpr WindowNames kRxNames = {ctl::TForm3,
+                                  ctl::Correction_phase_amplitude_RX,
+                                  ctl::TForm3_Amplitude,
+                                  ctl::TForm3_Phase,
+                                  ctl::TForm3_Label_Amplitude,
+                                  ctl::TForm3_Label_Phase,
+                                  ctl::TForm3_Remise_a_0,
+                                  ctl::TForm3_Correction_OK,
+                                  ctl::TForm3_Annule};
+constexpr WindowNames kTxNames = {ctl::TForm4,
+                                  ctl::Correction_phase_amplitude_TX,
+                                  ctl::TForm4_Amplitude_TX,
+                                  ctl::TForm4_Phase_TX,
+                                  ctl::TForm4_Label_Amplitude_TX,
+                                  ctl::TForm4_Label_Phase_TX,
+                                  ctl::TForm4_Remise_a_0_TX,
+                                  ctl::TForm4_Correction_OK,
+                                  ctl::TForm4_Annule};
 const WindowNames& names(bool receive) { return receive ? kRxNames : kTxNames; }
 
 }  // namespace
@@ -116,16 +161,18 @@ void CorrectionWindows::applyCaptions() {
 
 void CorrectionWindows::applyTexts(bool receive) {
     const WindowNames& n = names(receive);
-    const std::string prefix = std::string(n.window) + ".";
     for (const WindowText& t : kWindowTexts) {
-        if (!(t.which & (receive ? kRx : kTx))) continue;
+        const std::optional<ControlName>& name = receive ? t.rx : t.tx;
+        if (!name) continue;
         const std::string text = p_.language.text(t.english, t.french);
-        if (*t.label == '\0') p_.controls.setCaption(n.window, text);
-        else p_.controls.setText(prefix + t.label, text);
+        if (*name == n.window)
+            p_.controls.setCaption(n.window, text);
+        else
+            p_.controls.setText(*name, text);
     }
-    p_.controls.setCaption(prefix + "Correction_OK", "Correction OK");
+    p_.controls.setCaption(n.ok, "Correction OK");
     p_.controls.setCaption(n.reset, p_.language.text("Reset to 0", "Remise à 0"));
-    p_.controls.setCaption(prefix + "Annule", p_.language.text("Cancel", "Annule"));
+    p_.controls.setCaption(n.cancel, p_.language.text("Cancel", "Annule"));
 }
 
 void CorrectionWindows::showValues(bool receive) {
@@ -213,7 +260,8 @@ void CorrectionWindows::txButtonClick(bool down) {
         p_.controls.setDown(kTxNames.button, false);
         return;
     }
-    for (const char* name : {"Correction_phase_amplitude_RX", "Connection"}) p_.controls.setEnabled(name, false);
+    for (const ControlName name : {ctl::Correction_phase_amplitude_RX, ctl::Connection})
+        p_.controls.setEnabled(name, false);
     p_.transmission.setToneAvailable(false);
     activate(false);
 }
@@ -247,10 +295,10 @@ void CorrectionWindows::txCancel() {
 
 void CorrectionWindows::endTxCalibration() {
     p_.controls.setDown(kTxNames.button, false);
-    p_.controls.setEnabled("Connection", true);
+    p_.controls.setEnabled(ctl::Connection, true);
     p_.transmission.setToneAvailable(true);
     if (p_.flags.testToneActive) p_.transmission.endCalibrationTone();
-    p_.controls.setEnabled("Correction_phase_amplitude_RX", p_.receive.config().receiverIsSdR);
+    p_.controls.setEnabled(ctl::Correction_phase_amplitude_RX, p_.receive.config().receiverIsSdR);
     txOpen_ = false;
     p_.controls.setVisible(kTxWindow, false);
     p_.transmission.keyOff();

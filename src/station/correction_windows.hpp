@@ -59,8 +59,8 @@ public:
     // An open window follows a change of language.
     void applyCaptions() override;
 
-    static constexpr const char* kRxWindow = "TForm3";
-    static constexpr const char* kTxWindow = "TForm4";
+    static constexpr ControlName kRxWindow = ctl::TForm3;
+    static constexpr ControlName kTxWindow = ctl::TForm4;
 
 private:
     void activate(bool receive);

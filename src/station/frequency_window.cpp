@@ -8,34 +8,39 @@
 namespace orv {
 
 namespace {
-std::string edit(int k) { return "Frequence" + std::to_string(k); }
+std::size_t at(int k) { return static_cast<std::size_t>(k - 1); }
 }  // namespace
 
 void FrequencyWindow::activate() {
     ControlsModel& controls = p_.controls;
-    controls.setCaption("Form52", p_.language.text("HF frequencies at 0, for SdR", "Fréquences HF au 0, pour SdR"));
+    controls.setCaption(ctl::Form52, p_.language.text("HF frequencies at 0, for SdR", "Fréquences HF au 0, pour SdR"));
     const FrequencyMemory& memory = p_.store.frequencyMemory();
     for (int k = 1; k <= 12; ++k) {
-        controls.setCaption("Transfert" + std::to_string(k), p_.language.text("Select", "Sélection"));
-        controls.setText(edit(k), trimCopy(memory[static_cast<std::size_t>(k - 1)]));
+        controls.setCaption(ctl::kFrequencySelects[at(k)], p_.language.text("Select", "Sélection"));
+        editChange(k, trimCopy(memory[at(k)]));
     }
-    controls.setCaption("Annuler", p_.language.text("Cancel", "Annuler"));
-    controls.setCaption("Bouton_aide", p_.language.text("Help", "Aide"));
+    controls.setCaption(ctl::Annuler, p_.language.text("Cancel", "Annuler"));
+    controls.setCaption(ctl::Bouton_aide, p_.language.text("Help", "Aide"));
+}
+
+void FrequencyWindow::editChange(int k, std::string text) {
+    edit(k) = std::move(text);
+    p_.controls.setText(ctl::kFrequencyEdits[at(k)], edit(k));
 }
 
 void FrequencyWindow::keepDigitsInEdits() {
-    for (int k = 1; k <= 12; ++k) p_.controls.setText(edit(k), keepDigits(p_.controls.get(edit(k)).text));
+    for (int k = 1; k <= 12; ++k) editChange(k, keepDigits(edit(k)));
 }
 
 void FrequencyWindow::selectClick(int k) {
     keepDigitsInEdits();
-    p_.settings.centreFrequencyChange(trimCopy(p_.controls.get(edit(k)).text));
+    p_.settings.centreFrequencyChange(trimCopy(edit(k)));
 }
 
 bool FrequencyWindow::okClick() {
     keepDigitsInEdits();
     FrequencyMemory& memory = p_.store.frequencyMemory();
-    for (int k = 1; k <= 12; ++k) memory[static_cast<std::size_t>(k - 1)] = padLeft(p_.controls.get(edit(k)).text, 9);
+    for (int k = 1; k <= 12; ++k) memory[at(k)] = padLeft(edit(k), 9);
     return p_.settings.saveFrequencyMemory();
 }
 

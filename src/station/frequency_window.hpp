@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "settings/settings_store.hpp"
@@ -27,14 +28,18 @@ public:
     explicit FrequencyWindow(Parts parts) : p_(parts) {}
 
     void activate();
+    // The user's typing in edit k (1 to 12).
+    void editChange(int k, std::string text);
     void selectClick(int k);
     bool okClick();
     void helpClick();
 
 private:
     void keepDigitsInEdits();
+    std::string& edit(int k) { return edits_[static_cast<std::size_t>(k - 1)]; }
 
     Parts p_;
+    std::array<std::string, 12> edits_;
 };
 
 }  // namespace orv

@@ -10,20 +10,20 @@ void LanguageController::applyLanguage() {
     const auto text = [language](std::string_view english, std::string_view french) {
         return langText(language, english, french);
     };
-    controls_.setCaption("Form1", text("Orvandel: SdR transceiver", "Orvandel : émetteur-récepteur SdR"));
-    controls_.setCaption("English1", "English");
-    controls_.setCaption("Francais1", "Français");
-    controls_.setDown("English1", language == kEnglish);
-    controls_.setDown("Francais1", language == kFrench);
+    controls_.setCaption(ctl::Form1, text("Orvandel: SdR transceiver", "Orvandel : émetteur-récepteur SdR"));
+    controls_.setCaption(ctl::English1, "English");
+    controls_.setCaption(ctl::Francais1, "Français");
+    controls_.setDown(ctl::English1, language == kEnglish);
+    controls_.setDown(ctl::Francais1, language == kFrench);
     for (const CaptionRow& row : kCaptionRows) {
         const std::string caption = text(row.english, row.french);
         if (row.hint) {
             controls_.setHint(row.control, caption);
             // Bande_4000 shares the hint of Bande_3300.
-            if (std::string_view(row.control) == "Bande_3300") controls_.setHint("Bande_4000", caption);
-        } else if (std::string_view(row.control) == "FM_Commercial_96") {
+            if (row.control == ctl::Bande_3300) controls_.setHint(ctl::Bande_4000, caption);
+        } else if (row.control == ctl::FM_Commercial_96) {
             controls_.setCaption(row.control, caption + " (96 KHz)");
-        } else if (std::string_view(row.control) == "FM_Commercial_192") {
+        } else if (row.control == ctl::FM_Commercial_192) {
             controls_.setCaption(row.control, caption + " (192KHz)");
         } else {
             controls_.setCaption(row.control, caption);

@@ -9,13 +9,13 @@
 namespace orv {
 
 namespace {
-constexpr const char* kOtherRates[] = {"Fe_192000", "Fe_96000", "Fe_44100", "Fe_12000", "Fe_11025"};
+constexpr ControlName kOtherRates[] = {ctl::Fe_192000, ctl::Fe_96000, ctl::Fe_44100, ctl::Fe_12000, ctl::Fe_11025};
 }  // namespace
 
 void LinkController::log(const Bilingual& text) {
     const std::string line = p_.clock.timeOfDay() + ": " + p_.language.text(text.english, text.french);
     ControlsModel& controls = p_.controls;
-    controls.setText("Memo_Log", controls.get("Memo_Log").text + line + "\r\n");
+    controls.setText(ctl::Memo_Log, controls.get(ctl::Memo_Log).text + line + "\r\n");
     p_.view.linkLogLine(line);
 }
 
@@ -31,25 +31,25 @@ void LinkController::send(std::span<const std::uint8_t> bytes) {
 void LinkController::setAddress(const std::string& address) { p_.session.address = address; }
 
 void LinkController::setRateItemsEnabled(bool enabled) {
-    for (const char* item : kOtherRates) p_.controls.setEnabled(item, enabled);
+    for (const ControlName item : kOtherRates) p_.controls.setEnabled(item, enabled);
 }
 
 void LinkController::connectionClick() {
     ControlsModel& controls = p_.controls;
     p_.flags.linkOpen = true;
-    controls.setDown("Connection", true);
-    controls.setDown("Disconnection", false);
+    controls.setDown(ctl::Connection, true);
+    controls.setDown(ctl::Disconnection, false);
     setRateItemsEnabled(false);
     // The decoding program works at 48000: the rate is forced, saved and applied.
-    if (p_.store.record()[config::kCaptureRate] != 48) p_.soundMenus.rateItemClick("Fe_48000");
+    if (p_.store.record()[config::kCaptureRate] != 48) p_.soundMenus.rateItemClick(ctl::Fe_48000);
     p_.receiver.computeOffsetRange();
     p_.receiver.applyTuning(p_.tuning.offsetHz());
     p_.cycle.runCycle();
-    controls.setText("Label_Fe", p_.language.text("Not connected", "Non connecté"));
+    controls.setText(ctl::Label_Fe, p_.language.text("Not connected", "Non connecté"));
     p_.session.sender().restart();
     log({"Link opening", "Ouverture lien"});
     p_.socket.listen(p_.session.address, kLinkPort);
-    controls.setText("Label_Utilisateur", "");
+    controls.setText(ctl::Label_Utilisateur, "");
     p_.transmission.setToneAvailable(false);
     p_.transmission.setTuneAvailable(false);
     p_.session.parser().reset();
@@ -59,15 +59,15 @@ void LinkController::connectionClick() {
 void LinkController::disconnectionClick() {
     ControlsModel& controls = p_.controls;
     p_.flags.linkOpen = false;
-    controls.setDown("Connection", false);
-    controls.setDown("Disconnection", true);
+    controls.setDown(ctl::Connection, false);
+    controls.setDown(ctl::Disconnection, true);
     p_.socket.close();
     log({"Disconnection of the server.", "Déconnexion du serveur."});
     p_.session.listening = false;
     p_.flags.linkClientConnected = false;
     p_.transmission.updateLinkAudio();
-    controls.setText("Label_Utilisateur", "");
-    controls.setText("Label_Fe", "");
+    controls.setText(ctl::Label_Utilisateur, "");
+    controls.setText(ctl::Label_Fe, "");
     p_.transmission.setToneAvailable(true);
     p_.transmission.setTuneAvailable(true);
     setRateItemsEnabled(true);
@@ -91,7 +91,7 @@ void LinkController::accepted(const std::string& address) {
     p_.flags.linkClientConnected = true;
     p_.transmission.updateLinkAudio();
     p_.flags.linkOpen = true;
-    p_.controls.setDown("Connection", true);
+    p_.controls.setDown(ctl::Connection, true);
     p_.session.parser().reset();
     p_.session.txAudio().clear();
     sendDropSaid_ = false;
@@ -99,7 +99,7 @@ void LinkController::accepted(const std::string& address) {
 
 void LinkController::clientConnected() {
     log({"Connection accepted by the server socket", "Connexion acceptée par le socket serveur"});
-    p_.controls.setText("Label_Utilisateur", "");
+    p_.controls.setText(ctl::Label_Utilisateur, "");
     p_.session.txAudio().clear();
 }
 
@@ -107,8 +107,8 @@ void LinkController::clientDisconnected() {
     log({"ORVANDEL disconnected", "ORVANDEL déconnecté"});
     p_.flags.linkClientConnected = false;
     p_.transmission.updateLinkAudio();
-    p_.controls.setText("Label_Utilisateur", "");
-    p_.controls.setText("Label_Fe", p_.language.text("Not connected", "Non connecté"));
+    p_.controls.setText(ctl::Label_Utilisateur, "");
+    p_.controls.setText(ctl::Label_Fe, p_.language.text("Not connected", "Non connecté"));
     p_.session.parser().reset();
     // Only the client's own transmission goes with it.
     if (p_.flags.txInProgress && !p_.flags.localTransmission) abandonTransmission();
@@ -121,7 +121,7 @@ void LinkController::refused(const std::string& address) {
 
 void LinkController::socketError(SocketErrorKind kind, int number) {
     log(socketErrorText(kind, number));
-    p_.controls.setText("Label_Utilisateur", "");
+    p_.controls.setText(ctl::Label_Utilisateur, "");
     p_.transmission.setToneAvailable(true);
 }
 
@@ -132,15 +132,15 @@ void LinkController::received(std::span<const std::uint8_t> bytes) {
 void LinkController::timer4() {
     if (!p_.flags.txInProgress || !p_.flags.linkClientConnected) return;
     send(p_.session.backlogFrame());
-    p_.controls.setText("Hauteur_Buffer", p_.session.backlogReadout());
+    p_.controls.setText(ctl::Hauteur_Buffer, p_.session.backlogReadout());
 }
 
 void LinkController::windowClosing() {
     if (!p_.session.listening || p_.flags.linkClientConnected) return;
     log({"No more listening.", "Plus à l'écoute."});
     p_.flags.linkOpen = false;
-    p_.controls.setDown("Disconnection", true);
-    p_.controls.setDown("Connection", false);
+    p_.controls.setDown(ctl::Disconnection, true);
+    p_.controls.setDown(ctl::Connection, false);
     p_.socket.close();
     p_.session.listening = false;
 }
@@ -161,7 +161,7 @@ void LinkController::abandonTransmission() {
 }
 
 void LinkController::transmissionEnded() {
-    p_.controls.setVisible("Label_TX_en_cours", false);
+    p_.controls.setVisible(ctl::Label_TX_en_cours, false);
     p_.flags.linkTxEndRequested = false;
     p_.flags.txEndPadded = false;
     p_.session.txAudio().clear();
@@ -173,11 +173,11 @@ bool LinkController::transmitChainReady() const { return p_.flags.txChainReady; 
 
 void LinkController::identity(std::string_view text) {
     const Bilingual label = LinkSession::userLabel(text);
-    p_.controls.setText("Label_Utilisateur", p_.language.text(label.english, label.french));
+    p_.controls.setText(ctl::Label_Utilisateur, p_.language.text(label.english, label.french));
 }
 
 void LinkController::format(std::uint8_t mode, std::uint8_t rate) {
-    p_.controls.setText("Label_Fe", p_.session.applyFormat(mode, rate));
+    p_.controls.setText(ctl::Label_Fe, p_.session.applyFormat(mode, rate));
 }
 
 void LinkController::startTransmission() {
@@ -188,7 +188,7 @@ void LinkController::startTransmission() {
     if (p_.flags.txInProgress) p_.transmission.end();
     p_.transmission.lockControls();
     p_.cycle.stopAllSound();
-    p_.controls.setVisible("Label_TX_en_cours", true);
+    p_.controls.setVisible(ctl::Label_TX_en_cours, true);
     p_.session.startTransmission();
     p_.transmit.setAudioRate(p_.session.txAudioRate());
     p_.flags.linkTxEndRequested = false;
@@ -212,7 +212,7 @@ void LinkController::audio(std::span<const std::uint8_t> bytes) {
         log({"The client sends more than 60 s of audio ahead: the excess is dropped.",
              "Le client envoie plus de 60 s d'audio d'avance : l'excédent est perdu."});
     if (const std::string shown = p_.session.thousandsShown(); !shown.empty())
-        p_.controls.setText("NOMBRE_MILLIERS", shown);
+        p_.controls.setText(ctl::NOMBRE_MILLIERS, shown);
 }
 
 void LinkController::lastBlockComplete() {

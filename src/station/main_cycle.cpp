@@ -48,10 +48,11 @@ bool Station::deviceOpenStep() {
     s_.engine.openCapture(s_.engine.cards()[CardRole::Rx]);
     if (s_.receive.config().noiseReducerLevel != 1) s_.receive.resetNoiseReducer();
     s_.engine.openPlayback(false, s_.flags.txInProgress || s_.flags.testToneActive, s_.flags.txInProgress);
-    s_.controls.setRange("REGLAGE_FREQUENCE", -s_.tuning.halfBandHz() / kTuneStepHz, s_.tuning.maxOffsetHz() / kTuneStepHz);
+    s_.controls.setRange(ctl::REGLAGE_FREQUENCE, -s_.tuning.halfBandHz() / kTuneStepHz,
+                         s_.tuning.maxOffsetHz() / kTuneStepHz);
     // The first open re-applies the stored offset; later ones tune to the middle column.
     if (s_.flags.retuneOnOpen) receiver_.tuneToPixel((Display::kWidth - 1) / 2);
-    s_.ports.view.setFocus("Button2");
+    s_.ports.view.setFocus(std::string(ctl::Button2.text()));
     s_.flags.processingRunning = true;
     return true;
 }
@@ -118,9 +119,9 @@ void Station::showInputLevel() {
     const Display::Level& level = s_.display.level();
     char text[32];
     std::snprintf(text, sizeof text, "%5.1f %%", level.percent);
-    s_.controls.setText("Le_niveau", text);
-    s_.controls.setPosition("TrackBar_niveau", level.meterPosition);
-    s_.controls.setVisible("Label_saturation", level.saturated);
+    s_.controls.setText(ctl::Le_niveau, text);
+    s_.controls.setPosition(ctl::TrackBar_niveau, level.meterPosition);
+    s_.controls.setVisible(ctl::Label_saturation, level.saturated);
     globalLevel_ = level.percent;
 }
 
@@ -133,8 +134,8 @@ void Station::showLocalLevel() {
     char ratio[32];
     std::snprintf(level, sizeof level, "%5.1f", local);
     std::snprintf(ratio, sizeof ratio, "%5.1f", levelRatio_);
-    s_.controls.setText("Niveau_local", std::string("Local: ") + level + " % / " + s_.language.text("Ratio=", "Rapport=") + " " +
-                                          ratio + " %");
+    s_.controls.setText(ctl::Niveau_local, std::string("Local: ") + level + " % / " +
+                                               s_.language.text("Ratio=", "Rapport=") + " " + ratio + " %");
 }
 
 void Station::transmitStep() {
@@ -169,7 +170,7 @@ void Station::microphoneStep() {
         if (!s_.engine.captureSlot(k).ready) continue;
         s_.engine.dropCapturedBuffer(k);
         if (s_.transmit.processMicrophone(s_.engine.micHistory().view()))
-            s_.controls.setPosition("ProgressBar1", s_.transmit.microphone().level());
+            s_.controls.setPosition(ctl::ProgressBar1, s_.transmit.microphone().level());
         s_.engine.micHistory().clear();
     }
 }

@@ -11,12 +11,12 @@ namespace orv {
 void MonitorController::timer2() {
     if (cpuOn_ && cpuReady_) {
         if (const auto percent = p_.load.read())
-            p_.controls.setText("Label_CPU", "CPU: " + std::to_string(load_.show(*percent)) + " %");
+            p_.controls.setText(ctl::Label_CPU, "CPU: " + std::to_string(load_.show(*percent)) + " %");
     }
     const CycleFlags& flags = p_.flags;
     if (!flags.processingRunning || flags.blockBusy || !flags.formatChecked || flags.txInProgress) return;
     if (watchdog_.capturing(p_.engine.captureCount())) {
-        p_.controls.setVisible("detecte_PC_pb_RX", false);
+        p_.controls.setVisible(ctl::detecte_PC_pb_RX, false);
         return;
     }
     // No capture buffer completed in the last 1.1 s: the devices start again.
@@ -24,7 +24,7 @@ void MonitorController::timer2() {
     p_.messages.showError("Increase the latency time which is too short.",
                           "Augmenter le temps de latence qui est trop court.");
     p_.cycle.restartDevices();
-    p_.controls.setVisible("detecte_PC_pb_RX", true);
+    p_.controls.setVisible(ctl::detecte_PC_pb_RX, true);
 }
 
 void MonitorController::timer3() {
@@ -43,7 +43,7 @@ void MonitorController::timer3() {
     fillPercent_ = result.fillPercent;
     adaptedRate_ = result.adaptedRate;
     p_.receive.setOutputRate(result.adaptedRate);
-    p_.controls.setText("Label_Fe_regulee",
+    p_.controls.setText(ctl::Label_Fe_regulee,
                         std::to_string(result.fillPercent) + " % / " + std::to_string(result.adaptedRate));
     showDrift();
 }
@@ -54,7 +54,7 @@ void MonitorController::correctQueue(std::int32_t samples) {
         speaker.removeFirst(static_cast<std::size_t>(samples));
     else
         speaker.prependRepeated(0, static_cast<std::size_t>(-samples));
-    p_.controls.setVisible("detecte_PC_pb_TX", true);
+    p_.controls.setVisible(ctl::detecte_PC_pb_TX, true);
     ++corrections_;
     if (p_.clock.nowMs() - runStartMs_ > firstCorrectionWindowMs_) ++late_;
 }
@@ -66,10 +66,11 @@ void MonitorController::showDrift() {
     if (!ppm) return;
     char figure[32];
     std::snprintf(figure, sizeof figure, "%+.0f ppm", *ppm);
-    p_.controls.setHint("Label_Fe_regulee",
-                        p_.language.text("Clock drift of the speaker card against the receive card: ",
-                             "Dérive d'horloge de la carte du haut-parleur par rapport à la carte de réception : ") +
-                            figure);
+    p_.controls.setHint(
+        ctl::Label_Fe_regulee,
+        p_.language.text("Clock drift of the speaker card against the receive card: ",
+                         "Dérive d'horloge de la carte du haut-parleur par rapport à la carte de réception : ") +
+            figure);
     // Headless, once a minute at most, when it has moved by more than 5 ppm.
     const std::int64_t now = p_.clock.nowMs();
     if (driftSaid_ && (now - driftSaidMs_ < 60000 || std::abs(*ppm - *driftSaid_) <= 5)) return;
@@ -82,7 +83,7 @@ void MonitorController::showDrift() {
 
 void MonitorController::latencyChange(int position) {
     p_.engine.sizes().latencySetting = position;
-    p_.controls.setPosition("TEMPS_DE_LATENCE", position);
+    p_.controls.setPosition(ctl::TEMPS_DE_LATENCE, position);
     if (!p_.flags.processingRunning) return;
     p_.cycle.restartDevices();
     p_.flags.retuneOnOpen = false;
@@ -90,7 +91,7 @@ void MonitorController::latencyChange(int position) {
 }
 
 void MonitorController::cpuMeterClick(bool down) {
-    p_.controls.setText("Label_CPU", "");
+    p_.controls.setText(ctl::Label_CPU, "");
     cpuOn_ = down;
     // A first reading tells whether the machine has a source; it also starts the count.
     cpuReady_ = down && p_.load.read().has_value();

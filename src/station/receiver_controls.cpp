@@ -50,46 +50,46 @@ void ReceiverControls::tuningControlClick(int position) {
 void ReceiverControls::mouseWheel(int notches) {
     if (!p_.tuning.takeWheelNotch(p_.clock.nowMs())) return;
     if (p_.tuning.fixed()) return;
-    const Control& control = p_.controls.get("REGLAGE_FREQUENCE");
+    const Control& control = p_.controls.get(ctl::REGLAGE_FREQUENCE);
     const int position = std::clamp(control.position + (notches > 0 ? 10 : -10), control.minimum, control.maximum);
-    p_.controls.setPosition("REGLAGE_FREQUENCE", position);
+    p_.controls.setPosition(ctl::REGLAGE_FREQUENCE, position);
     setTuneOffset(static_cast<double>(kTuneStepHz) * position);
 }
 
 void ReceiverControls::fixedFrequencyClick(bool down) {
     p_.tuning.setFixed(down);
-    p_.controls.setDown("La_Frequence_fixe", down);
-    p_.controls.setEnabled("REGLAGE_FREQUENCE", !down);
+    p_.controls.setDown(ctl::La_Frequence_fixe, down);
+    p_.controls.setEnabled(ctl::REGLAGE_FREQUENCE, !down);
 }
 
 void ReceiverControls::sweepClick(bool down) {
     p_.tuning.setSweep(down);
-    p_.controls.setDown("Balayage", down);
+    p_.controls.setDown(ctl::Balayage, down);
 }
 
 void ReceiverControls::spectrumAgcClick(bool down) {
     p_.receive.setSpectrumAgc(down);
-    p_.controls.setDown("Bouton_CAG_Spectre", down);
+    p_.controls.setDown(ctl::Bouton_CAG_Spectre, down);
 }
 
 void ReceiverControls::greyWaterfallClick(bool down) {
     p_.display.setGrey(down);
-    p_.controls.setDown("Bouton_spectre_gris", down);
+    p_.controls.setDown(ctl::Bouton_spectre_gris, down);
 }
 
 void ReceiverControls::rxAgcClick(bool down) {
     p_.receive.setRxAgc(down);
-    p_.controls.setDown("Bouton_CAG_RX", down);
+    p_.controls.setDown(ctl::Bouton_CAG_RX, down);
 }
 
 void ReceiverControls::rxSwapIqClick(bool down) {
     p_.receive.setSwapIq(down);
-    p_.controls.setDown("INVERSION_I_Q_RX", down);
+    p_.controls.setDown(ctl::INVERSION_I_Q_RX, down);
 }
 
 void ReceiverControls::historyClick(bool down) {
-    p_.controls.setDown("Historique", down);
-    p_.controls.setVisible("Memo_Versions", down);
+    p_.controls.setDown(ctl::Historique, down);
+    p_.controls.setVisible(ctl::Memo_Versions, down);
 }
 
 void ReceiverControls::otherFrequenciesClick() { p_.view.openFrequencyMemory(); }
@@ -151,26 +151,26 @@ void ReceiverControls::modeClick(Mode mode) {
     if (captureRateFromCode(stored) != p_.engine.sizes().fee) p_.soundMenus.applySampleRate();
     if (button.restricted()) p_.store.write();
     if (!isSideband(mode)) p_.receive.setupIfFilters();
-    if (isBroadcastFm(mode)) bandClick("Bande_max");
+    if (isBroadcastFm(mode)) bandClick(ctl::Bande_max);
     computeOffsetRange();
     applyTuning(p_.tuning.offsetHz());
     p_.cycle.runCycle();
-    p_.controls.setEnabled("Box_Fonctions_TX", !isBroadcastFm(mode));
+    p_.controls.setEnabled(ctl::Box_Fonctions_TX, !isBroadcastFm(mode));
 }
 
-void ReceiverControls::noiseReducerClick(std::string_view button, bool down) {
+void ReceiverControls::noiseReducerClick(ControlName button, bool down) {
     // The two buttons exclude each other and may both be up.
     ControlsModel& controls = p_.controls;
     const int level = p_.receive.config().noiseReducerLevel;
-    const bool weak = button == "REDUCTEUR_WIENER_FAIBLE" ? down : (down ? false : level == 2);
-    const bool strong = button == "REDUCTEUR_WIENER_FORT" ? down : (down ? false : level == 3);
-    controls.setDown("REDUCTEUR_WIENER_FAIBLE", weak);
-    controls.setDown("REDUCTEUR_WIENER_FORT", strong);
+    const bool weak = button == ctl::REDUCTEUR_WIENER_FAIBLE ? down : (down ? false : level == 2);
+    const bool strong = button == ctl::REDUCTEUR_WIENER_FORT ? down : (down ? false : level == 3);
+    controls.setDown(ctl::REDUCTEUR_WIENER_FAIBLE, weak);
+    controls.setDown(ctl::REDUCTEUR_WIENER_FORT, strong);
     p_.receive.setNoiseReducerLevel(strong ? 3 : (weak ? 2 : 1));
     if (p_.receive.config().noiseReducerLevel != 1) p_.receive.resetNoiseReducer();
 }
 
-void ReceiverControls::bandClick(std::string_view button) {
+void ReceiverControls::bandClick(ControlName button) {
     const auto it = std::find_if(std::begin(kBandButtons), std::end(kBandButtons),
                                  [&](const BandButton& b) { return button == b.name; });
     if (it == std::end(kBandButtons)) return;

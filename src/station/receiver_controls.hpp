@@ -43,8 +43,8 @@ public:
     // A mode whose rate the receive card (or recording) cannot capture is refused with a
     // message, and everything stays as it was.
     void modeClick(Mode mode);
-    void bandClick(std::string_view button);
-    void noiseReducerClick(std::string_view button, bool down);
+    void bandClick(ControlName button);
+    void noiseReducerClick(ControlName button, bool down);
     void rxAgcClick(bool down);  // Bouton_CAG_RX
     // I from the right channel and Q from the left, for a receiver wired the other way.
     void rxSwapIqClick(bool down);  // INVERSION_I_Q_RX

@@ -5,13 +5,9 @@
 
 namespace orv {
 
-std::string SerialPttController::outputItem(int port) {
-    return port == 0 ? "Aucun_port_serie_sortie" : "COM" + std::to_string(port) + "_sortie";
-}
+ControlName SerialPttController::outputItem(int port) { return ctl::kPttOutputItems[static_cast<std::size_t>(port)]; }
 
-std::string SerialPttController::inputItem(int port) {
-    return port == 0 ? "Aucun_port_serie_entree" : "COM" + std::to_string(port) + "_entree";
-}
+ControlName SerialPttController::inputItem(int port) { return ctl::kPttInputItems[static_cast<std::size_t>(port)]; }
 
 std::uint8_t& SerialPttController::code(bool output) {
     return p_.store.record()[output ? config::kPttOutputPort : config::kPttInputPort];
@@ -68,19 +64,21 @@ void SerialPttController::buildMenu(bool output) {
 void SerialPttController::showOpenResult(int port, bool opened) {
     const std::string n = std::to_string(port);
     if (opened)
-        p_.controls.setText("Label_full_duplex", p_.language.text("Success when opening the serial port COM ",
-                                                            "Réussite de l'ouverture du port série COM ") +
-                                                       n + ".");
+        p_.controls.setText(ctl::Label_full_duplex, p_.language.text("Success when opening the serial port COM ",
+                                                                     "Réussite de l'ouverture du port série COM ") +
+                                                        n + ".");
     else
-        p_.controls.setText("Label_full_duplex",
-                              p_.language.text("Failure when opening the serial port COM ", "Echec de l'ouverture du port série COM ") +
-                                  n + p_.language.text(". So, no selected serial port.", ". Donc, pas de port série sélectionné."));
+        p_.controls.setText(
+            ctl::Label_full_duplex,
+            p_.language.text("Failure when opening the serial port COM ", "Echec de l'ouverture du port série COM ") +
+                n + p_.language.text(". So, no selected serial port.", ". Donc, pas de port série sélectionné."));
 }
 
 bool SerialPttController::openOutputPort(bool test) {
     if (!p_.ptt.outputPort) {
         p_.serialPtt.closeOutput();
-        p_.controls.setText("Label_full_duplex", p_.language.text("No selected serial port.", "Pas de port série sélectionné."));
+        p_.controls.setText(ctl::Label_full_duplex,
+                            p_.language.text("No selected serial port.", "Pas de port série sélectionné."));
         return false;
     }
     const int port = SerialPtt::portFromCode(code(true));
@@ -92,7 +90,8 @@ bool SerialPttController::openOutputPort(bool test) {
 bool SerialPttController::openInputPort() {
     if (!p_.ptt.inputPort) {
         p_.serialPtt.closeInput();
-        p_.controls.setText("Label_full_duplex", p_.language.text("No selected serial port.", "Pas de port série sélectionné."));
+        p_.controls.setText(ctl::Label_full_duplex,
+                            p_.language.text("No selected serial port.", "Pas de port série sélectionné."));
         return false;
     }
     const int port = SerialPtt::portFromCode(code(false));

@@ -15,7 +15,7 @@ namespace {
 // A settings byte that is a button's flag (1 up, 2 down), with the subsystem that owns it.
 struct FlagByte {
     std::size_t byte;
-    const char* button;
+    ControlName button;
     bool (*get)(const SettingsController::Parts&);
     void (*set)(const SettingsController::Parts&, bool);
 };
@@ -30,25 +30,25 @@ struct CorrectionByte {
 using Parts = SettingsController::Parts;
 
 constexpr FlagByte kFlagBytes[] = {
-        {config::kGreyWaterfall, "Bouton_spectre_gris", [](const Parts& s) { return s.display.grey(); },
-         [](const Parts& s, bool on) { s.display.setGrey(on); }},
-        {config::kSpectrumAgc, "Bouton_CAG_Spectre", [](const Parts& s) { return s.receive.config().spectrumAgcOn; },
-         [](const Parts& s, bool on) { s.receive.setSpectrumAgc(on); }},
-        {config::kFeRegulated, "Fe_regulee", [](const Parts& s) { return s.monitors.feRegulated(); },
-         [](const Parts& s, bool on) { s.monitors.setFeRegulated(on); }},
-        {config::kRxAgc, "Bouton_CAG_RX", [](const Parts& s) { return s.receive.config().rxAgcOn; },
-         [](const Parts& s, bool on) { s.receive.setRxAgc(on); }},
-        {config::kRxSwapIq, "INVERSION_I_Q_RX", [](const Parts& s) { return s.receive.config().rxSwapIq; },
-         [](const Parts& s, bool on) { s.receive.setSwapIq(on); }},
-        {config::kSweep, "Balayage", [](const Parts& s) { return s.tuning.sweep(); },
-         [](const Parts& s, bool on) { s.tuning.setSweep(on); }},
-        {config::kTxAgc, "Bouton_CAG_TX", [](const Parts& s) { return s.transmit.options().agcOn; },
-         [](const Parts& s, bool on) { s.transmit.options().agcOn = on; }},
-        {config::kTxSwapIq, "INVERSION_I_Q_TX", [](const Parts& s) { return s.transmit.options().swapIq; },
-         [](const Parts& s, bool on) { s.transmit.options().swapIq = on; }},
-        {config::kTxFilter, "FILTRE_TX", [](const Parts& s) { return s.transmit.options().filterOn; },
-         [](const Parts& s, bool on) { s.transmit.options().filterOn = on; }},
-    };
+    {config::kGreyWaterfall, ctl::Bouton_spectre_gris, [](const Parts& s) { return s.display.grey(); },
+     [](const Parts& s, bool on) { s.display.setGrey(on); }},
+    {config::kSpectrumAgc, ctl::Bouton_CAG_Spectre, [](const Parts& s) { return s.receive.config().spectrumAgcOn; },
+     [](const Parts& s, bool on) { s.receive.setSpectrumAgc(on); }},
+    {config::kFeRegulated, ctl::Fe_regulee, [](const Parts& s) { return s.monitors.feRegulated(); },
+     [](const Parts& s, bool on) { s.monitors.setFeRegulated(on); }},
+    {config::kRxAgc, ctl::Bouton_CAG_RX, [](const Parts& s) { return s.receive.config().rxAgcOn; },
+     [](const Parts& s, bool on) { s.receive.setRxAgc(on); }},
+    {config::kRxSwapIq, ctl::INVERSION_I_Q_RX, [](const Parts& s) { return s.receive.config().rxSwapIq; },
+     [](const Parts& s, bool on) { s.receive.setSwapIq(on); }},
+    {config::kSweep, ctl::Balayage, [](const Parts& s) { return s.tuning.sweep(); },
+     [](const Parts& s, bool on) { s.tuning.setSweep(on); }},
+    {config::kTxAgc, ctl::Bouton_CAG_TX, [](const Parts& s) { return s.transmit.options().agcOn; },
+     [](const Parts& s, bool on) { s.transmit.options().agcOn = on; }},
+    {config::kTxSwapIq, ctl::INVERSION_I_Q_TX, [](const Parts& s) { return s.transmit.options().swapIq; },
+     [](const Parts& s, bool on) { s.transmit.options().swapIq = on; }},
+    {config::kTxFilter, ctl::FILTRE_TX, [](const Parts& s) { return s.transmit.options().filterOn; },
+     [](const Parts& s, bool on) { s.transmit.options().filterOn = on; }},
+};
 constexpr CorrectionByte kCorrectionBytes[] = {
         {config::kRxAmplitude, [](const Parts& s) { return s.receive.config().amplitudeCorrection; },
          [](const Parts& s, std::int32_t v) { s.receive.setCorrections(v, s.receive.config().phaseCorrection); }},
@@ -98,12 +98,12 @@ void SettingsController::applyConfigControls() {
     for (const auto& c : kCorrectionBytes) c.set(p_, record[c.byte] - 127);
 
     p_.engine.sizes().latencySetting = record[config::kLatency];
-    controls.setPosition("TEMPS_DE_LATENCE", record[config::kLatency]);
+    controls.setPosition(ctl::TEMPS_DE_LATENCE, record[config::kLatency]);
 
     const Mode mode = modeFromNumber(record[config::kMode]);
     p_.receive.setMode(mode);
     for (const auto& b : kModeButtons) controls.setDown(b.name, b.mode == mode);
-    controls.setEnabled("Box_Fonctions_TX", !isBroadcastFm(mode));
+    controls.setEnabled(ctl::Box_Fonctions_TX, !isBroadcastFm(mode));
 
     Tuning& tuning = p_.tuning;
     tuning.setBand(0, tuning.bandWidthHz());
@@ -115,8 +115,8 @@ void SettingsController::applyConfigControls() {
 
     tuning.setOffsetHz(decodeOffset(record, kTuneStepHz));
     const bool fixed = decodeFixed(record);
-    controls.setDown("La_Frequence_fixe", fixed);
-    controls.setEnabled("REGLAGE_FREQUENCE", !fixed);
+    controls.setDown(ctl::La_Frequence_fixe, fixed);
+    controls.setEnabled(ctl::REGLAGE_FREQUENCE, !fixed);
     tuning.setFixed(fixed);
 
     // The rates the mode allows; a stored rate it does not allow is replaced and takes
@@ -128,8 +128,8 @@ void SettingsController::applyConfigControls() {
 
     const int noiseReducer = record[config::kNoiseReducer];
     p_.receive.setNoiseReducerLevel(noiseReducer);
-    controls.setDown("REDUCTEUR_WIENER_FAIBLE", noiseReducer == 2);
-    controls.setDown("REDUCTEUR_WIENER_FORT", noiseReducer == 3);
+    controls.setDown(ctl::REDUCTEUR_WIENER_FAIBLE, noiseReducer == 2);
+    controls.setDown(ctl::REDUCTEUR_WIENER_FORT, noiseReducer == 3);
     centreFrequencyChange(std::to_string(decodeCentreFrequency(record)));
 }
 
@@ -157,7 +157,7 @@ void SettingsController::gatherSettings() {
     if (const auto code = bandwidthCode(p_.tuning.bandWidthHz())) record[config::kBandwidth] = *code;
     encodeOffset(record, p_.tuning.offsetHz(), p_.tuning.fixed(), kTuneStepHz);
     record[config::kNoiseReducer] = static_cast<std::uint8_t>(p_.receive.config().noiseReducerLevel);
-    encodeCentreFrequency(record, parseDigits(p_.controls.get("Frequence_centrale").text));
+    encodeCentreFrequency(record, p_.tuning.centreFrequencyHz());
 }
 
 void SettingsController::standardSettingsClick() {
@@ -172,7 +172,7 @@ void SettingsController::centreFrequencyChange(std::string_view text) {
     std::int32_t value = digits.size() >= 1 && digits.size() <= 9 ? parseDigits(digits) : 0;
     value = std::min(value, 999999999);
     p_.tuning.setCentreFrequencyHz(value);
-    p_.controls.setText("Frequence_centrale", std::to_string(value));
+    p_.controls.setText(ctl::Frequence_centrale, std::to_string(value));
 }
 
 void SettingsController::loadFrequencyMemory() {

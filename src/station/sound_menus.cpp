@@ -9,12 +9,6 @@
 
 namespace orv {
 
-std::string defaultCardItem(const CardRoleRow& row) { return std::string("Carte_son_par_defaut_") + row.suffix; }
-
-std::string cardItem(const CardRoleRow& row, int k) {
-    return "Carte_son" + std::to_string(k) + "_" + row.suffix;
-}
-
 const std::vector<CardItem>& cardItems() {
     static const std::vector<CardItem> items = [] {
         std::vector<CardItem> all;
@@ -48,7 +42,7 @@ bool SoundMenus::enumerateCards() {
     return true;
 }
 
-void SoundMenus::cardItemClick(std::string_view item) {
+void SoundMenus::cardItemClick(ControlName item) {
     const auto& items = cardItems();
     const auto it = std::find_if(items.begin(), items.end(), [&](const CardItem& c) { return c.name == item; });
     if (it == items.end()) return;
@@ -78,29 +72,31 @@ void SoundMenus::roleCaptions(const CardRoleRow& row) {
 
 void SoundMenus::rateCaptions() {
     ControlsModel& controls = p_.controls;
-    controls.setCaption("Frequence_echantillonnage", p_.language.text("&Sampling frequency", "&Fréquence d'échantillonnage"));
-    controls.setHint("Frequence_echantillonnage",
-                     p_.language.text("Selection of sampling frequency", "Sélection de la fréquence d'échantillonnage"));
+    controls.setCaption(ctl::Frequence_echantillonnage,
+                        p_.language.text("&Sampling frequency", "&Fréquence d'échantillonnage"));
+    controls.setHint(ctl::Frequence_echantillonnage, p_.language.text("Selection of sampling frequency",
+                                                                      "Sélection de la fréquence d'échantillonnage"));
     for (const auto& item : kRateItems) controls.setCaption(item.name, p_.language.text(item.english, item.french));
 }
 
 void SoundMenus::receiverTypeCaptions() {
     ControlsModel& controls = p_.controls;
-    controls.setCaption("Type_recepteur", p_.language.text("&Receiver type", "&Type de récepteur"));
-    controls.setHint("Type_recepteur", p_.language.text("Selection of the receiver type (SdR or no direct conversion)",
-                                                "Sélection du type de récepteur (SdR ou à conversion directe)"));
-    controls.setCaption("Recepteur_type_SdR",
-                        p_.language.text("SdR receiver (USB and LSB distinct)", "Récepteur SdR (USB et LSB distincts)"));
-    controls.setCaption("Recepteur_conversion_directe",
+    controls.setCaption(ctl::Type_recepteur, p_.language.text("&Receiver type", "&Type de récepteur"));
+    controls.setHint(ctl::Type_recepteur,
+                     p_.language.text("Selection of the receiver type (SdR or no direct conversion)",
+                                      "Sélection du type de récepteur (SdR ou à conversion directe)"));
+    controls.setCaption(ctl::Recepteur_type_SdR, p_.language.text("SdR receiver (USB and LSB distinct)",
+                                                                  "Récepteur SdR (USB et LSB distincts)"));
+    controls.setCaption(ctl::Recepteur_conversion_directe,
                         p_.language.text("Direct conversion receiver (USB and LSB mixed)",
-                                 "Récepteur à conversion directe (USB et LSB confondus)"));
+                                         "Récepteur à conversion directe (USB et LSB confondus)"));
 }
 
 void SoundMenus::applyCard(CardRole role) {
     ControlsModel& controls = p_.controls;
     const CardRoleRow& row = roleRow(role);
     roleCaptions(row);
-    const std::string defaultItem = defaultCardItem(row);
+    const ControlName defaultItem = defaultCardItem(row);
     controls.setDown(defaultItem, false);
     const int count = p_.cards.count(row.counted);
     for (int k = 1; k <= kMaxCards; ++k) controls.setDown(cardItem(row, k), false);
@@ -117,7 +113,7 @@ void SoundMenus::applyCard(CardRole role) {
     if (row.restartsReceive) p_.cycle.restartReceive();
 }
 
-void SoundMenus::rateItemClick(std::string_view item) {
+void SoundMenus::rateItemClick(ControlName item) {
     const auto it = std::find_if(std::begin(kRateItems), std::end(kRateItems),
                                  [&](const RateItem& r) { return item == r.name; });
     if (it == std::end(kRateItems)) return;
@@ -135,6 +131,11 @@ void SoundMenus::rateItemClick(std::string_view item) {
     p_.store.record()[config::kCaptureRate] = captureRateCode(it->rate);
     applySampleRate();
     p_.store.write();
+}
+
+void SoundMenus::rateClick(int rate) {
+    for (const auto& item : kRateItems)
+        if (item.rate == rate) rateItemClick(item.name);
 }
 
 void SoundMenus::applySampleRate() {
@@ -160,14 +161,14 @@ void SoundMenus::receiverTypeClick(bool sdr) {
 void SoundMenus::applyReceiverType() {
     ControlsModel& controls = p_.controls;
     receiverTypeCaptions();
-    controls.setDown("Recepteur_type_SdR", false);
-    controls.setDown("Recepteur_conversion_directe", false);
+    controls.setDown(ctl::Recepteur_type_SdR, false);
+    controls.setDown(ctl::Recepteur_conversion_directe, false);
     const bool sdr = p_.store.record()[config::kReceiverType] == 1;
     p_.receive.setReceiverIsSdR(sdr);
     p_.store.write();
-    controls.setDown(sdr ? "Recepteur_type_SdR" : "Recepteur_conversion_directe", true);
-    controls.setEnabled("Correction_phase_amplitude_RX", sdr);
-    controls.setEnabled("Correction_phase_amplitude_TX", sdr);
+    controls.setDown(sdr ? ctl::Recepteur_type_SdR : ctl::Recepteur_conversion_directe, true);
+    controls.setEnabled(ctl::Correction_phase_amplitude_RX, sdr);
+    controls.setEnabled(ctl::Correction_phase_amplitude_TX, sdr);
     if (!p_.flags.processingRunning) return;
     p_.monitors.clearRegulation();
     p_.cycle.restartWithNewFormat();
@@ -179,7 +180,7 @@ void SoundMenus::setFeRegulated(bool down) { p_.monitors.setFeRegulated(down); }
 
 void SoundMenus::feRegulatedClick(bool down) {
     setFeRegulated(down);
-    p_.controls.setDown("Fe_regulee", down);
+    p_.controls.setDown(ctl::Fe_regulee, down);
     if (!p_.flags.processingRunning) return;
     p_.flags.retuneOnOpen = false;
     p_.cycle.restartReceive();
@@ -187,7 +188,7 @@ void SoundMenus::feRegulatedClick(bool down) {
 
 void SoundMenus::fesEqualsFeeClick(bool down) {
     p_.engine.sizes().fesEqualsFee = down;
-    p_.controls.setDown("Fes_egale_Fee", down);
+    p_.controls.setDown(ctl::Fes_egale_Fee, down);
     applySampleRate();
 }
 
@@ -210,7 +211,7 @@ void SoundMenus::locateMixer() {
                      ")... Le contrôle du mixer par l'utilisateur depuis Tessaryn n'est pas possible."));
 }
 
-void SoundMenus::mixerButtonClick(std::string_view button) {
+void SoundMenus::mixerButtonClick(ControlName button) {
     if (mixerCommand_.empty()) return;
     for (const auto& b : kMixerButtons) {
         if (button != b.name) continue;
@@ -231,9 +232,9 @@ void SoundMenus::testCardFormat() {
     }
     p_.flags.formatChecked = true;
     sizes.captureStereo = true;
-    p_.controls.setText("Label_full_duplex", p_.language.text("Format: ", "Format: ") + std::to_string(sizes.fee) +
-                                                   p_.language.text(" samples/sec, ", " échantillons/sec, ") + "16 bits" +
-                                                   ", full-duplex");
+    p_.controls.setText(ctl::Label_full_duplex, p_.language.text("Format: ", "Format: ") + std::to_string(sizes.fee) +
+                                                    p_.language.text(" samples/sec, ", " échantillons/sec, ") +
+                                                    "16 bits" + ", full-duplex");
     sizes.captureRate = sizes.fee;
     p_.mix.rate = sizes.fee;
 }

@@ -8,9 +8,9 @@ Station::Station(StationPorts ports) : s_(ports) { syncRates(); }
 bool Station::startUp() {
     s_.flags.startRequested = false;
     // What the window shows only when something happens starts hidden.
-    for (const char* name : {"Memo_Versions", "Label_TX_en_cours", "Label_saturation", "detecte_PC_pb_RX",
-                             "detecte_PC_pb_TX", "FREQUENCE_LSB", CorrectionWindows::kRxWindow,
-                             CorrectionWindows::kTxWindow})
+    for (const ControlName name :
+         {ctl::Memo_Versions, ctl::Label_TX_en_cours, ctl::Label_saturation, ctl::detecte_PC_pb_RX,
+          ctl::detecte_PC_pb_TX, ctl::FREQUENCE_LSB, CorrectionWindows::kRxWindow, CorrectionWindows::kTxWindow})
         s_.controls.setVisible(name, false);
     if (!soundMenus_.enumerateCards()) return false;
     serialPttController_.scanPorts();
@@ -19,7 +19,7 @@ bool Station::startUp() {
     soundMenus_.locateMixer();
     settingsController_.applyConfigControls();
     serialPttController_.openConfiguredPorts();
-    s_.controls.setRange("ProgressBar1", 0, 63);
+    s_.controls.setRange(ctl::ProgressBar1, 0, 63);
     settingsController_.loadFrequencyMemory();
     s_.receive.setupIfFilters();
     return true;
@@ -33,8 +33,8 @@ void Station::initReceive() {
     // when the output rate is below the capture rate.
     s_.receive.initReceive();
     receiver_.computeOffsetRange();
-    s_.controls.setEnabled("INVERSION_I_Q_RX", true);
-    s_.controls.setPosition("REGLAGE_FREQUENCE", 0);
+    s_.controls.setEnabled(ctl::INVERSION_I_Q_RX, true);
+    s_.controls.setPosition(ctl::REGLAGE_FREQUENCE, 0);
     s_.flags.startRequested = true;
 }
 

@@ -9,26 +9,39 @@ namespace orv {
 
 namespace {
 // What a transmission disables and gives back.
-constexpr const char* kLockedForTx[] = {
-    "Connection",        "Type_recepteur",   "Frequence_echantillonnage",    "Carte_son_RX",
-    "Carte_son_HP",  "Carte_son_TX",      "Carte_son_micro",  "Parametres_standard",          "USB",
-    "LSB",           "AM",                "FM",               "FM_Commercial_96",             "FM_Commercial_192",
-    "Image_spectre", "Correction_phase_amplitude_RX", "Correction_phase_amplitude_TX", "REGLAGE_FREQUENCE"};
+constexpr ControlName kLockedForTx[] = {ctl::Connection,
+                                        ctl::Type_recepteur,
+                                        ctl::Frequence_echantillonnage,
+                                        ctl::Carte_son_RX,
+                                        ctl::Carte_son_HP,
+                                        ctl::Carte_son_TX,
+                                        ctl::Carte_son_micro,
+                                        ctl::Parametres_standard,
+                                        ctl::USB,
+                                        ctl::LSB,
+                                        ctl::AM,
+                                        ctl::FM,
+                                        ctl::FM_Commercial_96,
+                                        ctl::FM_Commercial_192,
+                                        ctl::Image_spectre,
+                                        ctl::Correction_phase_amplitude_RX,
+                                        ctl::Correction_phase_amplitude_TX,
+                                        ctl::REGLAGE_FREQUENCE};
 }  // namespace
 
 void Transmission::lockControls() {
-    for (const char* name : kLockedForTx) p_.controls.setEnabled(name, false);
+    for (const ControlName name : kLockedForTx) p_.controls.setEnabled(name, false);
     setToneAvailable(false);
-    p_.controls.setVisible("Label_TX_en_cours", true);
+    p_.controls.setVisible(ctl::Label_TX_en_cours, true);
     p_.flags.txChainReady = false;
     p_.ptt.releaseWaiting = false;
 }
 
 void Transmission::unlockControls() {
-    for (const char* name : kLockedForTx) p_.controls.setEnabled(name, true);
+    for (const ControlName name : kLockedForTx) p_.controls.setEnabled(name, true);
     setToneAvailable(true);
-    p_.controls.setEnabled("REGLAGE_FREQUENCE", !p_.tuning.fixed());
-    p_.controls.setVisible("Label_TX_en_cours", false);
+    p_.controls.setEnabled(ctl::REGLAGE_FREQUENCE, !p_.tuning.fixed());
+    p_.controls.setVisible(ctl::Label_TX_en_cours, false);
 }
 
 bool Transmission::start(bool withoutMicrophone) {
@@ -57,8 +70,8 @@ bool Transmission::start(bool withoutMicrophone) {
     }
     if (!withoutMicrophone) startMicrophone();
     p_.flags.txChainReady = true;
-    p_.controls.setVisible("detecte_PC_pb_RX", false);
-    p_.controls.setVisible("detecte_PC_pb_TX", false);
+    p_.controls.setVisible(ctl::detecte_PC_pb_RX, false);
+    p_.controls.setVisible(ctl::detecte_PC_pb_TX, false);
     return true;
 }
 
@@ -143,7 +156,7 @@ void Transmission::endCalibrationTone() {
     p_.engine.stopPlayback();
     p_.flags.testToneActive = false;
     returnToReceive();
-    p_.controls.setEnabled("Correction_phase_amplitude_RX", receiverIsSdr());
+    p_.controls.setEnabled(ctl::Correction_phase_amplitude_RX, receiverIsSdr());
     keyOff();
 }
 
@@ -166,18 +179,18 @@ void Transmission::release(LocalSource source) {
 }
 
 void Transmission::showSource() {
-    p_.controls.setDown("transmission_phonie", source_ == LocalSource::Voice);
-    p_.controls.setDown("Transmission_tune", source_ == LocalSource::Tune);
+    p_.controls.setDown(ctl::transmission_phonie, source_ == LocalSource::Voice);
+    p_.controls.setDown(ctl::Transmission_tune, source_ == LocalSource::Tune);
 }
 
 void Transmission::setTuneAvailable(bool available) {
     tuneAvailable_ = available;
-    p_.controls.setEnabled("Transmission_tune", available);
+    p_.controls.setEnabled(ctl::Transmission_tune, available);
 }
 
 void Transmission::setToneAvailable(bool available) {
     toneAvailable_ = available;
-    p_.controls.setEnabled("TX_3000_Hz", available);
+    p_.controls.setEnabled(ctl::TX_3000_Hz, available);
 }
 
 void Transmission::updateLinkAudio() { p_.receive.setLinkAudio(p_.flags.linkClientConnected && p_.flags.receiveActive); }

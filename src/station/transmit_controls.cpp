@@ -7,9 +7,9 @@ namespace orv {
 
 namespace {
 // What the calibration tone disables besides tune and the correction window's button.
-constexpr const char* kLockedForTone[] = {"Connection",   "Type_recepteur", "Frequence_echantillonnage",
-                                          "Carte_son_RX", "Carte_son_HP",   "Carte_son_TX",
-                                          "Carte_son_micro"};
+constexpr ControlName kLockedForTone[] = {ctl::Connection,     ctl::Type_recepteur, ctl::Frequence_echantillonnage,
+                                          ctl::Carte_son_RX,   ctl::Carte_son_HP,   ctl::Carte_son_TX,
+                                          ctl::Carte_son_micro};
 }  // namespace
 
 bool TransmitControls::busy() const { return p_.flags.txInProgress || p_.flags.testToneActive; }
@@ -68,42 +68,42 @@ void TransmitControls::calibrationToneClick(bool down) {
         // Only from receive, and only while the link, a transmission or a balance window
         // leaves the tone available.
         if (busy() || !p_.transmission.toneAvailable()) {
-            p_.controls.setDown("TX_3000_Hz", p_.flags.testToneActive);
+            p_.controls.setDown(ctl::TX_3000_Hz, p_.flags.testToneActive);
             return;
         }
-        p_.controls.setDown("TX_3000_Hz", true);
-        p_.controls.setEnabled("Correction_phase_amplitude_RX", false);
-        for (const char* name : kLockedForTone) p_.controls.setEnabled(name, false);
+        p_.controls.setDown(ctl::TX_3000_Hz, true);
+        p_.controls.setEnabled(ctl::Correction_phase_amplitude_RX, false);
+        for (const ControlName name : kLockedForTone) p_.controls.setEnabled(name, false);
         p_.transmission.setTuneAvailable(false);
         if (!p_.transmission.startCalibrationTone(3000, 0, 0)) endCalibrationTone();
         return;
     }
-    p_.controls.setDown("TX_3000_Hz", false);
+    p_.controls.setDown(ctl::TX_3000_Hz, false);
     // The transmit balance window's tone is the window's to end.
     if (!p_.flags.testToneActive || p_.correctionWindows.txOpen()) return;
     endCalibrationTone();
 }
 
 void TransmitControls::endCalibrationTone() {
-    p_.controls.setDown("TX_3000_Hz", false);
+    p_.controls.setDown(ctl::TX_3000_Hz, false);
     p_.transmission.endCalibrationTone();
-    for (const char* name : kLockedForTone) p_.controls.setEnabled(name, true);
+    for (const ControlName name : kLockedForTone) p_.controls.setEnabled(name, true);
     p_.transmission.setTuneAvailable(true);
 }
 
 void TransmitControls::agcClick(bool down) {
     p_.transmit.options().agcOn = down;
-    p_.controls.setDown("Bouton_CAG_TX", down);
+    p_.controls.setDown(ctl::Bouton_CAG_TX, down);
 }
 
 void TransmitControls::filterClick(bool down) {
     p_.transmit.options().filterOn = down;
-    p_.controls.setDown("FILTRE_TX", down);
+    p_.controls.setDown(ctl::FILTRE_TX, down);
 }
 
 void TransmitControls::swapIqClick(bool down) {
     p_.transmit.options().swapIq = down;
-    p_.controls.setDown("INVERSION_I_Q_TX", down);
+    p_.controls.setDown(ctl::INVERSION_I_Q_TX, down);
 }
 
 }  // namespace orv

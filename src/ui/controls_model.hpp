@@ -1,9 +1,10 @@
 #pragma once
 
+#include <array>
 #include <functional>
-#include <map>
 #include <string>
-#include <string_view>
+
+#include "ui/control_names.hpp"
 
 namespace orv {
 
@@ -20,38 +21,37 @@ struct Control {
     int maximum = 0;
 };
 
-// The controls of the windows, keyed by their form names. The station writes here and
-// never touches a widget; the windows mirror it through the change listener and tests
-// read it.
+// The controls of the windows, one for each name of the table. The station writes here
+// and never touches a widget; the windows mirror it through the change listener and tests
+// read it. A control never set reads as the defaults.
 class ControlsModel {
 public:
-    using Listener = std::function<void(const std::string& name, const Control&)>;
+    using Listener = std::function<void(ControlName name, const Control&)>;
 
-    // A control never set reads as the defaults.
-    const Control& get(std::string_view name) const;
+    const Control& get(ControlName name) const { return controls_[name.index()]; }
 
-    void setCaption(std::string_view name, std::string value) { change(name, &Control::caption, std::move(value)); }
-    void setHint(std::string_view name, std::string value) { change(name, &Control::hint, std::move(value)); }
-    void setText(std::string_view name, std::string value) { change(name, &Control::text, std::move(value)); }
-    void setEnabled(std::string_view name, bool value) { change(name, &Control::enabled, value); }
-    void setVisible(std::string_view name, bool value) { change(name, &Control::visible, value); }
-    void setDown(std::string_view name, bool value) { change(name, &Control::down, value); }
-    void setPosition(std::string_view name, int value) { change(name, &Control::position, value); }
-    void setRange(std::string_view name, int minimum, int maximum);
+    void setCaption(ControlName name, std::string value) { change(name, &Control::caption, std::move(value)); }
+    void setHint(ControlName name, std::string value) { change(name, &Control::hint, std::move(value)); }
+    void setText(ControlName name, std::string value) { change(name, &Control::text, std::move(value)); }
+    void setEnabled(ControlName name, bool value) { change(name, &Control::enabled, value); }
+    void setVisible(ControlName name, bool value) { change(name, &Control::visible, value); }
+    void setDown(ControlName name, bool value) { change(name, &Control::down, value); }
+    void setPosition(ControlName name, int value) { change(name, &Control::position, value); }
+    void setRange(ControlName name, int minimum, int maximum);
 
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
 private:
     template <typename T>
-    void change(std::string_view name, T Control::*field, T value) {
-        auto& control = controls_[std::string(name)];
+    void change(ControlName name, T Control::*field, T value) {
+        Control& control = controls_[name.index()];
         if (control.*field == value) return;
         control.*field = std::move(value);
-        notify(std::string(name), control);
+        notify(name, control);
     }
-    void notify(const std::string& name, const Control& control) const;
+    void notify(ControlName name, const Control& control) const;
 
-    std::map<std::string, Control, std::less<>> controls_;
+    std::array<Control, kControlCount> controls_{};
     Listener listener_;
 };
 

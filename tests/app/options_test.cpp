@@ -19,7 +19,7 @@ TEST(Options, ReadsModesAndFolder) {
     const auto receive = parseOptions({"--mode", "lsb", "--offset", "-1500", "--bandwidth=550-850", "--agc", "off"});
     EXPECT_EQ(receive.error.english, "");
     EXPECT_EQ(receive.options.offsetHz, -1500);
-    EXPECT_STREQ(bandButtonFor(receive.options.bandwidth), "Bande_550_850");
+    EXPECT_EQ(bandButtonFor(receive.options.bandwidth), ControlName("Bande_550_850"));
     EXPECT_EQ(receive.options.agc, "off");
     EXPECT_EQ(parseOptions({"--offset=+650240"}).options.offsetHz, 650240);
 }

@@ -89,10 +89,10 @@ TEST(MainWindow, EveryFormNameOfTheReceiverIsAWidgetOrAMenuItem) {
                                          "Parametres_standard", "Portserie_sortie", "Port_serie_entree",
                                          "Frequence_echantillonnage", "Type_recepteur", "Recepteur_type_SdR",
                                          "Recepteur_conversion_directe"};
-    for (const WidgetRow& row : kWidgetRows) expected.push_back(row.name);
-    for (const auto& item : cardItems()) expected.push_back(item.name);
-    for (const auto& role : kCardRoles) expected.push_back(role.menu);
-    for (const auto& rate : kRateItems) expected.push_back(rate.name);
+    for (const WidgetRow& row : kWidgetRows) expected.emplace_back(row.name.text());
+    for (const auto& item : cardItems()) expected.emplace_back(item.name.text());
+    for (const auto& role : kCardRoles) expected.emplace_back(role.menu.text());
+    for (const auto& rate : kRateItems) expected.emplace_back(rate.name.text());
     for (const auto& name : expected) {
         QObject* control = f.window->control(name);
         ASSERT_NE(control, nullptr) << name;

@@ -102,7 +102,7 @@ TEST(FrequencyWindowAlone, SelectCopiesAMemoryIntoTheCentreFrequency) {
     p.s.store.frequencyMemory()[2] = "  14070000";
     window.activate();
     EXPECT_EQ(p.s.controls.get("Frequence3").text, "14070000");
-    p.s.controls.setText("Frequence3", "14 074 000 Hz");
+    window.editChange(3, "14 074 000 Hz");
     window.selectClick(3);
     EXPECT_EQ(p.s.tuning.centreFrequencyHz(), 14074000);
     EXPECT_EQ(p.s.controls.get("Frequence_centrale").text, "14074000");

@@ -7,7 +7,7 @@ namespace orv::test {
 namespace {
 
 struct Telling {
-    const char* control;
+    ControlName control;
     bool hint;
     const char* english;
     const char* french;

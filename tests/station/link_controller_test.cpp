@@ -54,7 +54,7 @@ TEST(Link, OpeningForces48000SavesItAndListensOnLoopback) {
     f.station->link().connectionClick();
     EXPECT_EQ(f.sizes().fee, 48000);
     EXPECT_EQ(f.files.contents.at(f.files.pathOf(kConfigFileName))[config::kCaptureRate], 48);
-    for (const char* item : {"Fe_192000", "Fe_96000", "Fe_44100", "Fe_12000", "Fe_11025"})
+    for (const ControlName item : {ctl::Fe_192000, ctl::Fe_96000, ctl::Fe_44100, ctl::Fe_12000, ctl::Fe_11025})
         EXPECT_FALSE(f.controls().get(item).enabled) << item;
     EXPECT_TRUE(f.controls().get("Fe_48000").enabled);
     EXPECT_FALSE(f.controls().get("Transmission_tune").enabled);

@@ -42,8 +42,8 @@ TEST(MainCycle, ThreePendingCompletionsAreCollectedInTheOrderOneTwoOne) {
     StationFixture f;
     f.startReceiving();
     std::vector<std::string> labels;
-    f.station->controls().setListener([&](const std::string& name, const Control& c) {
-        if (name == "Label_RX") labels.push_back(c.text);
+    f.station->controls().setListener([&](ControlName name, const Control& c) {
+        if (name == ctl::Label_RX) labels.push_back(c.text);
     });
     f.wave.completeCapture(0x11);  // buffer 1
     f.wave.completeCapture(0x22);  // buffer 2

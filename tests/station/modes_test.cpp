@@ -33,7 +33,7 @@ TEST(ModeButtons, AllowTheirRatesAndForceOneWhenTheStoredRateWillNotDo) {
                   static_cast<char>(captureRateCode(c.expectedRate)));
         for (const auto& item : kRateItems) {
             const bool enabled = std::find_if(c.enabledRates.begin(), c.enabledRates.end(), [&](const char* n) {
-                                     return std::string(n) == item.name;
+                                     return n == item.name.text();
                                  }) != c.enabledRates.end();
             EXPECT_EQ(f.station->controls().get(item.name).enabled, enabled) << "mode " << modeNumber(c.mode) << " " << item.name;
         }

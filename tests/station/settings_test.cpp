@@ -167,7 +167,7 @@ TEST(Settings, AFrequencyMemorySaveThatFailsHalfwayLeavesThePreviousFileWhole) {
     f.station->startUp();
     f.files.failWriteAfter = 40;
     f.station->frequencyWindow().activate();
-    f.station->controls().setText("Frequence1", "123456");
+    f.station->frequencyWindow().editChange(1, "123456");
     const std::string memoryBefore = f.files.contents.at(kMemoryPath);
     EXPECT_FALSE(f.station->frequencyWindow().okClick());
     EXPECT_EQ(f.files.contents.at(kMemoryPath), memoryBefore);
@@ -253,12 +253,12 @@ TEST(FrequencyMemoryWindow, SelectCopiesTheDigitsAndOkStoresPaddedValues) {
     f.station->frequencyWindow().activate();
     EXPECT_EQ(f.station->controls().get("Frequence1").text, "1810000");
     EXPECT_EQ(f.station->controls().get("Transfert1").caption, "Select");
-    f.station->controls().setText("Frequence3", "7.040.500");
+    f.station->frequencyWindow().editChange(3, "7.040.500");
     f.station->frequencyWindow().selectClick(3);
     EXPECT_EQ(f.station->controls().get("Frequence_centrale").text, "7040500");
     EXPECT_EQ(f.tuning().centreFrequencyHz(), 7040500);
     EXPECT_EQ(f.station->controls().get("Frequence3").text, "7040500");
-    f.station->controls().setText("Frequence5", "");
+    f.station->frequencyWindow().editChange(5, "");
     EXPECT_TRUE(f.station->frequencyWindow().okClick());
     EXPECT_EQ(f.station->store().frequencyMemory()[2], "  7040500");
     EXPECT_EQ(f.station->store().frequencyMemory()[4], "         ");

@@ -19,18 +19,16 @@ TEST(EnumerateCards, NamesTheCardsAndHidesTheItemsAboveTheCount) {
     EXPECT_EQ(f.station->cards().name(kCapture, 1), "?");
     EXPECT_EQ(f.station->cards().name(kPlayback, 1), "Playback 1");
     const auto& c = f.station->controls();
-    for (const char* suffix : {"RX", "MICRO"}) {
-        const std::string s = suffix;
-        EXPECT_TRUE(c.get("Carte_son3_" + s).visible);
-        EXPECT_FALSE(c.get("Carte_son4_" + s).visible);
-        EXPECT_FALSE(c.get("Carte_son16_" + s).visible);
+    for (const ctl::MenuItems* items : {&ctl::kRxCardItems, &ctl::kMicCardItems}) {
+        EXPECT_TRUE(c.get((*items)[3]).visible);
+        EXPECT_FALSE(c.get((*items)[4]).visible);
+        EXPECT_FALSE(c.get((*items)[16]).visible);
     }
-    for (const char* suffix : {"TX", "HP"}) {
-        const std::string s = suffix;
-        EXPECT_TRUE(c.get("Carte_son1_" + s).visible);
-        EXPECT_TRUE(c.get("Carte_son2_" + s).visible);
-        EXPECT_FALSE(c.get("Carte_son3_" + s).visible);
-        EXPECT_TRUE(c.get("Carte_son_par_defaut_" + s).visible);
+    for (const ctl::MenuItems* items : {&ctl::kTxCardItems, &ctl::kSpeakerCardItems}) {
+        EXPECT_TRUE(c.get((*items)[1]).visible);
+        EXPECT_TRUE(c.get((*items)[2]).visible);
+        EXPECT_FALSE(c.get((*items)[3]).visible);
+        EXPECT_TRUE(c.get((*items)[0]).visible);
     }
 }
 
@@ -115,7 +113,7 @@ TEST(CardMenus, OnlyTheRxAndSpeakerChoicesInterruptTheReceiveAudio) {
 }
 
 struct RateCase {
-    const char* item;
+    ControlName item;
     int fee, fes, blockLength;
 };
 
@@ -189,7 +187,7 @@ TEST(MixerButtons, OpenTheMixerOnTheRightSideForTheChosenCard) {
     f.station->startUp();
     f.station->soundMenus().cardItemClick("Carte_son3_RX");
     f.station->soundMenus().cardItemClick("Carte_son4_TX");
-    for (const char* button : {"Volume_HP", "Sortie_TX", "recording_RX", "Microphone", "Unknown"})
+    for (const ControlName button : {ctl::Volume_HP, ctl::Sortie_TX, ctl::recording_RX, ctl::Microphone})
         f.station->soundMenus().mixerButtonClick(button);
     using S = FakeMixer::Start;
     EXPECT_EQ(f.mixer.started, (std::vector<S>{{"pavucontrol", false, -1},

@@ -8,12 +8,20 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
 #include "ui/clock.hpp"
 #include "sound/mixer.hpp"
+#include "ui/control_names.hpp"
 #include "ui/link_socket.hpp"
 #include "ui/processor_load.hpp"
 #include "ui/serial_api.hpp"
 #include "ui/view.hpp"
+
+namespace orv {
+// A control's name in a failed test's message.
+inline std::ostream& operator<<(std::ostream& os, ControlName name) { return os << name.text(); }
+}  // namespace orv
 
 namespace orv::test {
 

@@ -1,0 +1,43 @@
+cmake_minimum_required(VERSION 3.25)
+# The form names live in one table, src/ui/control_names.hpp: everywhere else in src/ a
+# control is named by its constant (ctl::Connection), never by a string. Fails on a
+# string that names a control where a name is given: the first argument of a call (other
+# than a text's) or the first field of a row. Texts that happen to read like a name, as
+# in text("Help", "Aide"), are texts.
+file(READ "${SRC}/ui/control_names.hpp" table)
+string(REGEX MATCHALL "ControlName [A-Za-z0-9_]+\\{\"[^\"]+\"\\}" rows "${table}")
+set(names "")
+foreach(row ${rows})
+  string(REGEX REPLACE ".*\\{\"([^\"]+)\"\\}" "\\1" name "${row}")
+  list(APPEND names "${name}")
+endforeach()
+list(LENGTH names count)
+if(count LESS 100)
+  message(FATAL_ERROR "the table of control names could not be read (${count} names)")
+endif()
+
+set(literal "\"[A-Za-z][A-Za-z0-9_.]*\"")
+file(GLOB_RECURSE sources "${SRC}/*.hpp" "${SRC}/*.cpp")
+set(failures "")
+foreach(source ${sources})
+  if(source MATCHES "ui/control_names.hpp$")
+    continue()
+  endif()
+  file(READ "${source}" text)
+  # The first argument of a call, and the first field of a row that is not two texts.
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*\\( *${literal}" calls "${text}")
+  string(REGEX MATCHALL "\\{ *${literal} *,? *[^ \"]" fields "${text}")
+  foreach(found ${calls} ${fields})
+    if(found MATCHES "^(text|langText)\\(")
+      continue()
+    endif()
+    string(REGEX MATCH "\"([^\"]+)\"" quoted "${found}")
+    set(name "${CMAKE_MATCH_1}")
+    if(name IN_LIST names)
+      string(APPEND failures "${source}: the control ${name} named by a string: ${found}\n")
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "Control names outside their table (use the constants of ctl::):\n${failures}")
+endif()
