@@ -60,13 +60,12 @@ struct Row {
     double level = 0, transform = 0, spectrum = 0, colours = 0;
 };
 
-void configure(ReceiveChain& chain, MixOscillator& mix, const Job& job) {
+void configure(ReceiveChain& chain, const Job& job) {
     chain.setRates(job.fee, nominalOutputRate(job.fee, false), false);
     chain.setMode(job.mode);
     chain.setRxAgc(false);       // as the peer benchmark runs: --agc off,
     chain.setSpectrumAgc(true);  // the spectrum's gain control on (the standard settings)
     chain.setMixFrequencies(1500, 1500 - kIfFrequencyHz);
-    mix.rate = job.fee;
     chain.initReceive();
     chain.resetResampler();
     chain.setupIfFilters();
@@ -79,10 +78,9 @@ Row measure(const Job& job, double seconds) {
     MixOscillator mixA, mixB, mixC;
     ReceiveChain chain(mixA);   // the whole chain, timed as one
     ReceiveChain stages(mixB);  // its first stages, timed one by one
-    configure(chain, mixA, job);
-    configure(stages, mixB, job);
-    mixC.rate = job.fee;
-    mixC.frequencyHz = isSideband(job.mode) ? 1500 : 1500 - kIfFrequencyHz;
+    configure(chain, job);
+    configure(stages, job);
+    mixC.setFrequency(isSideband(job.mode) ? 1500 : 1500 - kIfFrequencyHz, job.fee);
     Demodulators demodulators;
     demodulators.setupIfFilters(modeNumber(job.mode), job.fee);
     AntiAliasFilter antiAlias;

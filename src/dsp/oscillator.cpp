@@ -55,7 +55,7 @@ std::pair<std::int32_t, std::int32_t> MixOscillator::rotateAtPhase(std::int32_t 
 }
 
 void MixOscillator::rotateBlock(std::int32_t* i, std::int32_t* q, int n) {
-    const auto increment = static_cast<std::int32_t>(frequencyHz * 36000 / rate);
+    const auto increment = static_cast<std::int32_t>(frequencyHz_ * 36000 / rate_);
     if (simd::currentLevel() == simd::Level::Baseline) {
         // Without gathers the separate pass over the phases costs more than it saves.
         for (int k = 0; k < n; ++k) {
@@ -105,7 +105,7 @@ std::pair<std::int32_t, std::int32_t> MixOscillator::modulateAm(std::int32_t a) 
 
 std::pair<std::int32_t, std::int32_t> MixOscillator::modulateFm(std::int32_t a, std::int64_t deviationHz) {
     const std::int64_t offsetMilliHz = static_cast<std::int64_t>(a) * deviationHz * 1000 / 32767;
-    advance(static_cast<std::int32_t>((frequencyHz * 36000 + offsetMilliHz * 36) / rate));
+    advance(static_cast<std::int32_t>((frequencyHz_ * 36000 + offsetMilliHz * 36) / rate_));
     const auto& t = oscillatorTables();
     return {t.cosine[static_cast<std::size_t>(phase)] * 32767 / 40000,
             t.sine[static_cast<std::size_t>(phase)] * 32767 / 40000};

@@ -26,14 +26,20 @@ const OscillatorTables& oscillatorTables();
 
 // A table oscillator: phase in 0.01°, stepped by (frequency × 36000) div rate per sample.
 // A step of more than one turn is clamped, not wrapped. The receive mixers and the
-// transmit modulators share one of these; each sets frequency and rate before its run.
+// transmit modulators share one of these (its phase runs on from one to the other);
+// each sets the frequency and the rate it runs at before its run, and nothing else does.
 class MixOscillator {
 public:
     std::int32_t phase = 0;
-    std::int64_t frequencyHz = 0;
-    std::int32_t rate = 44100;
 
-    void step() { advance(static_cast<std::int32_t>(frequencyHz * 36000 / rate)); }
+    void setFrequency(std::int64_t frequencyHz, std::int32_t rate) {
+        frequencyHz_ = frequencyHz;
+        rate_ = rate;
+    }
+    std::int64_t frequencyHz() const { return frequencyHz_; }
+    std::int32_t rate() const { return rate_; }
+
+    void step() { advance(static_cast<std::int32_t>(frequencyHz_ * 36000 / rate_)); }
     // Steps, then rotates a + jb by the new phase; each quotient truncates on its own.
     std::pair<std::int32_t, std::int32_t> rotate(std::int32_t a, std::int32_t b) {
         step();
@@ -51,6 +57,10 @@ public:
                                                        std::int32_t phaseCorrection);
     std::pair<std::int32_t, std::int32_t> modulateAm(std::int32_t a);
     std::pair<std::int32_t, std::int32_t> modulateFm(std::int32_t a, std::int64_t deviationHz = 2000);
+
+private:
+    std::int64_t frequencyHz_ = 0;
+    std::int32_t rate_ = 44100;
 };
 
 // The tune tone: one unsigned 8-bit sample centred on 127 per call.

@@ -211,8 +211,7 @@ void ReceiveChain::processHalfBlock(int count, SampleFifo<std::int16_t>& speaker
     if (mode != Mode::BroadcastFm96 && mode != Mode::BroadcastFm192) {
         // USB and LSB shift the tuned signal to 0 Hz; AM and FM put their carrier on the
         // intermediate frequency.
-        mix_.frequencyHz = sideband ? settings.rxMixFrequencyHz : settings.ifMixFrequencyHz;
-        mix_.rate = settings.fee;
+        mix_.setFrequency(sideband ? settings.rxMixFrequencyHz : settings.ifMixFrequencyHz, settings.fee);
         mix_.rotateBlock(blockI_.data(), blockQ_.data(), count);
     }
     if (!sideband) {

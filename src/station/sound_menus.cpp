@@ -236,7 +236,6 @@ void SoundMenus::testCardFormat() {
                                                     p_.language.text(" samples/sec, ", " échantillons/sec, ") +
                                                     "16 bits" + ", full-duplex");
     sizes.captureRate = sizes.fee;
-    p_.mix.rate = sizes.fee;
 }
 
 }  // namespace orv

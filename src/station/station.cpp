@@ -70,7 +70,6 @@ void Station::restartWithNewFormat() {
     resetReceiveState();
     BufferSizes& sizes = s_.engine.sizes();
     sizes.captureRate = sizes.fee;
-    s_.mix.rate = sizes.fee;
     s_.flags.retuneOnOpen = false;
     receiver_.applyTuning(s_.tuning.offsetHz());
     s_.receive.resetResampler();

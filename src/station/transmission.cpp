@@ -57,8 +57,7 @@ bool Transmission::start(bool withoutMicrophone) {
     if (!linkAudio) p_.transmit.setAudioRate(sizes.micRate);
     p_.transmit.start(sizes.fee, receiverIsSdr());
     // The transmit signal lands on the receive frequency.
-    p_.mix.frequencyHz = static_cast<std::int32_t>(-p_.receive.config().rxMixFrequencyHz);
-    p_.mix.rate = sizes.fee;
+    p_.mix.setFrequency(static_cast<std::int32_t>(-p_.receive.config().rxMixFrequencyHz), sizes.fee);
     p_.engine.txQueue().clear();
     p_.engine.restartBufferOrder();
     if (!p_.engine.openPlayback(true, true, true)) {
@@ -140,8 +139,7 @@ bool Transmission::startCalibrationTone(int hz, std::int32_t amplitudeCorrection
     p_.flags.testToneActive = true;
     p_.tone.amplitudeCorrection = amplitudeCorrection;
     p_.tone.phaseCorrection = phaseCorrection;
-    p_.mix.frequencyHz = hz;
-    p_.mix.rate = 11025;
+    p_.mix.setFrequency(hz, 11025);
     if (!p_.engine.openTonePlayback(p_.tone)) {
         sayNoTxCard();
         p_.flags.testToneActive = false;

@@ -52,8 +52,7 @@ void TransmitControls::tuneClick(bool down) {
             return;
         }
         p_.tune.phase = 0;
-        p_.tune.frequencyHz = 1000;
-        p_.tune.rate = p_.transmit.audioRate();
+        p_.tune.setFrequency(1000, p_.transmit.audioRate());
         return;
     }
     // Only the carrier this button started ends here.

@@ -332,7 +332,6 @@ std::vector<std::int64_t> receive(const ChainCase& c) {
     chain.setNoiseReducerLevel(c.noiseReducer);
     chain.setCorrections(12, -3);
     chain.setMixFrequencies(1500, 1500 - kIfFrequencyHz);
-    mix.rate = c.fee;
     chain.initReceive();
     chain.resetResampler();
     chain.setupIfFilters();

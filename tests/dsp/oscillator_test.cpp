@@ -61,8 +61,7 @@ TEST(MixOscillator, PhaseStepsTruncateWrapAndClamp) {
     };
     for (const auto& c : cases) {
         MixOscillator osc;
-        osc.frequencyHz = c.frequency;
-        osc.rate = c.rate;
+        osc.setFrequency(c.frequency, c.rate);
         osc.phase = c.start;
         osc.step();
         EXPECT_EQ(osc.phase, c.after) << c.frequency << " at " << c.rate;
@@ -71,8 +70,7 @@ TEST(MixOscillator, PhaseStepsTruncateWrapAndClamp) {
 
 TEST(MixOscillator, RotationTruncatesEachQuotientOnItsOwn) {
     MixOscillator osc;
-    osc.rate = 48000;
-    osc.frequencyHz = 0;
+    osc.setFrequency(0, 48000);
     osc.phase = 3000;  // 30°: cos 34641, sin 20000
     const auto& t = oscillatorTables();
     const auto [i, q] = osc.rotate(1001, -333);
@@ -82,8 +80,7 @@ TEST(MixOscillator, RotationTruncatesEachQuotientOnItsOwn) {
 
 TEST(MixOscillator, BlockRotationEqualsOneSampleAtATime) {
     MixOscillator a;
-    a.rate = 44100;
-    a.frequencyHz = -7321;
+    a.setFrequency(-7321, 44100);
     a.phase = 17;
     MixOscillator b = a;
     std::int32_t i[300];
@@ -107,8 +104,7 @@ TEST(MixOscillator, BlockRotationEqualsOneSampleAtATime) {
 
 TEST(TuneTone, PeaksAt90AndTroughsAt270Degrees) {
     MixOscillator tune;
-    tune.frequencyHz = 0;
-    tune.rate = 11025;
+    tune.setFrequency(0, 11025);
     tune.phase = 9000;
     EXPECT_EQ(tuneToneByte(tune), 254);
     tune.phase = 27000;
@@ -135,8 +131,7 @@ TEST(IfOscillator, StepDropsTheFractionAndQuadratureReadsCosineAndSine) {
 
 TEST(TransmitModulators, AmCarriesHalfTheSumAndFmKeepsTheAmplitude) {
     MixOscillator osc;
-    osc.rate = 48000;
-    osc.frequencyHz = 0;
+    osc.setFrequency(0, 48000);
     const auto [ai, aq] = osc.modulateAm(0);
     EXPECT_EQ(ai, 40000 * 16383 / 40000);
     EXPECT_EQ(aq, 0);

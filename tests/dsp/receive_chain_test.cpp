@@ -35,7 +35,6 @@ struct ChainFixture {
         chain.setRxAgc(false);
         chain.setSpectrumAgc(false);
         chain.setReceiverIsSdR(sdr);
-        mix.rate = fee;
         chain.initReceive();
         chain.resetResampler();
         chain.designBandFilter(0, 3300, 1024);

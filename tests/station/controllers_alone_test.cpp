@@ -136,8 +136,8 @@ TEST(TransmitControlsAlone, OneTransmissionAtATime) {
     TransmitParts p;
     p.buttons.tuneClick(true);
     EXPECT_TRUE(p.s.flags.txInProgress);
-    EXPECT_EQ(p.s.tune.frequencyHz, 1000);
-    EXPECT_EQ(p.s.tune.rate, p.s.transmit.audioRate());
+    EXPECT_EQ(p.s.tune.frequencyHz(), 1000);
+    EXPECT_EQ(p.s.tune.rate(), p.s.transmit.audioRate());
     p.buttons.voiceClick(true);
     EXPECT_FALSE(p.s.controls.get("transmission_phonie").down);
     p.buttons.tuneClick(false);

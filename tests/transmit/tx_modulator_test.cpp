@@ -157,8 +157,7 @@ TEST(TxModulator, SingleSidebandImageIsAtLeast40DbDown) {
         TxModulator m;
         m.start(c.audioRate, c.fee, true);
         MixOscillator mix;
-        mix.frequencyHz = 0;
-        mix.rate = c.fee;
+        mix.setFrequency(0, c.fee);
         SampleFifo<std::int16_t> tx;
         const auto audio = toneBytes(1000, c.audioRate, c.audioRate);
         for (std::size_t at = 0; at < audio.size(); at += 500)
@@ -177,8 +176,7 @@ TEST(TxModulator, SilenceIsZeroAndSwapExchangesTheChannels) {
     TxModulator m;
     m.start(11025, 44100, true);
     MixOscillator mix;
-    mix.frequencyHz = 0;
-    mix.rate = 44100;
+    mix.setFrequency(0, 44100);
     SampleFifo<std::int16_t> tx;
     // 127 and 128 are the two bytes either side of zero; a steady mean of zero stays zero
     // after the Hilbert filter only for exact zero input, which x = 2b − 255 never is:
