@@ -1,13 +1,13 @@
-// The batch program's side of real time: it has no cards, window, link server or serial
-// ports, and hands a real-time run to the real-time program, installed beside it (or, as
-// a package installs it, in libexec/orvandel).
+// The batch program and its entry: it has no cards, window, link server or serial ports,
+// and hands a real-time run to the real-time program, installed beside it (or, as a
+// package installs it, in libexec/orvandel).
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "app/real_time.hpp"
+#include "app/program.hpp"
 
 namespace orv {
 
@@ -23,9 +23,15 @@ std::string ownFolder() {
     return slash == std::string::npos ? "." : exe.substr(0, slash);
 }
 
-}  // namespace
+// The batch program hands every real-time run to the real-time program.
+class HandOver final : public RealTimeAccess {
+public:
+    bool enter(char** argv, Bilingual& error) const override;
+    // Never asked for: enter() has handed the run over.
+    std::unique_ptr<RealTime> make(const Options&, int&, char**) const override { return nullptr; }
+};
 
-bool enterRealTimeProgram(char** argv, Bilingual& error) {
+bool HandOver::enter(char** argv, Bilingual& error) const {
     const std::string folder = ownFolder();
     const std::string candidates[] = {folder + "/orvandel-realtime", folder + "/../libexec/orvandel/orvandel-realtime"};
     int reason = ENOENT;
@@ -39,7 +45,7 @@ bool enterRealTimeProgram(char** argv, Bilingual& error) {
     return false;
 }
 
-// Never reached with a real-time run: enterRealTimeProgram has handed it over.
-std::unique_ptr<RealTime> makeRealTime(const Options&, int&, char**) { return nullptr; }
-
+}  // namespace
 }  // namespace orv
+
+int main(int argc, char** argv) { return orv::runProgram(argc, argv, orv::HandOver{}); }

@@ -1,5 +1,5 @@
-// The real-time program's parts: PortAudio's cards, the window, the link's TCP server,
-// the serial ports and Qt's event loop with the station's four timers.
+// The real-time program: PortAudio's cards, the window, the link's TCP server, the serial
+// ports and Qt's event loop with the station's four timers, and its entry.
 #include "app/real_time.hpp"
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/batch_run.hpp"
+#include "app/program.hpp"
 #include "app/tick_times.hpp"
 #include "app/transmit_run.hpp"
 #include "display/waterfall_image.hpp"
@@ -122,12 +123,16 @@ private:
     SystemMixer mixer_;
 };
 
+// The real-time program runs real time itself.
+class InProcess final : public RealTimeAccess {
+public:
+    bool enter(char**, Bilingual&) const override { return true; }
+    std::unique_ptr<RealTime> make(const Options& options, int& argc, char** argv) const override {
+        return std::make_unique<QtRealTime>(options, argc, argv);
+    }
+};
+
 }  // namespace
-
-bool enterRealTimeProgram(char**, Bilingual&) { return true; }
-
-std::unique_ptr<RealTime> makeRealTime(const Options& options, int& argc, char** argv) {
-    return std::make_unique<QtRealTime>(options, argc, argv);
-}
-
 }  // namespace orv
+
+int main(int argc, char** argv) { return orv::runProgram(argc, argv, orv::InProcess{}); }

@@ -52,13 +52,4 @@ public:
                           const std::atomic<bool>& stop) = 0;
 };
 
-// Makes sure this process can run in real time: the real-time program can, and the batch
-// program replaces itself by the real-time program with the same arguments (and does
-// not return). False, with the reason, when that program cannot be started.
-bool enterRealTimeProgram(char** argv, Bilingual& error);
-
-// The real-time parts for a run of these options, the Qt application first (a window's,
-// or the event loop's without one).
-std::unique_ptr<RealTime> makeRealTime(const Options& options, int& argc, char** argv);
-
 }  // namespace orv

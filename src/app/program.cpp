@@ -1,5 +1,8 @@
-// Program entry: parses the command line, checks the files, builds the ports and the
-// station, runs it, and completes the outputs.
+// The program, shared by both executables: parses the command line, checks the files,
+// builds the ports and the station, runs it as the options plan it, and completes the
+// outputs.
+#include "app/program.hpp"
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -11,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/program.hpp"
+
 #include "app/batch_run.hpp"
 #include "app/options.hpp"
 #include "app/real_time.hpp"
+#include "app/run_plan.hpp"
 #include "app/tick_times.hpp"
 #include "app/transmit_run.hpp"
 #include "display/waterfall_image.hpp"
@@ -167,7 +173,6 @@ public:
     bool start(const std::string&, bool, int) override { return false; }
 };
 
-
 // The receive options act as their buttons would.
 void applyReceiveOptions(orv::Station& station, const orv::Options& options) {
     orv::ReceiverControls& receiver = station.receiver();
@@ -281,20 +286,22 @@ void sayRegulation(const orv::Station& station, const Say& say) {
     const std::string restarts = std::to_string(monitors.captureRestarts());
     const std::string fill = std::to_string(monitors.fillPercent());
     const int nominal = station.engine().sizes().fes();
-    const std::string rates = std::to_string(monitors.adaptedRate() ? monitors.adaptedRate() : nominal) + " / " +
-                              std::to_string(nominal);
+    const std::string rates =
+        std::to_string(monitors.adaptedRate() ? monitors.adaptedRate() : nominal) + " / " + std::to_string(nominal);
     say.line({"Rate regulation: " + n + " speaker-queue corrections (" + late + " after the first 30 s), " + restarts +
                   " capture restarts, drift " + drift + ", speaker queue at " + fill +
                   " % of a buffer, output rate adapted / nominal " + rates,
-              "Régulation : " + n + " corrections de la file du haut-parleur (" + late + " après les 30 premières s), " +
-                  restarts + " redémarrages de la capture, dérive " + drift + ", file du haut-parleur à " + fill +
-                  " % d'un tampon, fréquence de sortie adaptée / nominale " + rates});
+              "Régulation : " + n + " corrections de la file du haut-parleur (" + late +
+                  " après les 30 premières s), " + restarts + " redémarrages de la capture, dérive " + drift +
+                  ", file du haut-parleur à " + fill + " % d'un tampon, fréquence de sortie adaptée / nominale " +
+                  rates});
 }
 
 // With --stats: how the run went, for soak tests and for users who wonder.
 void sayStatistics(const orv::Station& station, const orv::TickTimes& ticks, const Say& say) {
     char figures[160];
-    std::snprintf(figures, sizeof figures, "%lld ticks, 50 %% within %.1f ms, 99 %% within %.1f ms, 99.9 %% within %.1f ms, longest %.1f ms",
+    std::snprintf(figures, sizeof figures,
+                  "%lld ticks, 50 %% within %.1f ms, 99 %% within %.1f ms, 99.9 %% within %.1f ms, longest %.1f ms",
                   static_cast<long long>(ticks.count()), ticks.percentile(0.5), ticks.percentile(0.99),
                   ticks.percentile(0.999), ticks.longest());
     const int bufferMs = station.engine().sizes().latencySetting * 25;
@@ -336,8 +343,9 @@ bool completeOutputs(const orv::Options& options, orv::Station& station, SoundDe
         const std::string samples = std::to_string(devices.speaker().framesWritten());
         const std::string rate = std::to_string(station.engine().sizes().fes());
         const std::string& file = outputs.speaker.path();
-        say.line({"Speaker audio: " + samples + " samples at " + rate + " samples/s written to " + file,
-                  "Son du haut-parleur : " + samples + " échantillons à " + rate + " échantillons/s écrits dans " + file});
+        say.line(
+            {"Speaker audio: " + samples + " samples at " + rate + " samples/s written to " + file,
+             "Son du haut-parleur : " + samples + " échantillons à " + rate + " échantillons/s écrits dans " + file});
     }
     if (!options.waterfall.empty()) {
         std::string reason;
@@ -358,22 +366,45 @@ bool completeOutputs(const orv::Options& options, orv::Station& station, SoundDe
     return true;
 }
 
-}  // namespace
+// What a run reads and writes, opened and checked before anything is built: the
+// recordings, the outputs made beside their paths, and the settings folder.
+struct Inputs {
+    std::optional<orv::Recording> rx;
+    std::optional<orv::Recording> mic;
+    Outputs outputs;
+    std::string dir;
 
-int main(int argc, char** argv) {
-    Say say(orv::languageForLocale(userLocale()));
-    const auto parsed = orv::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    // Nothing when all is ready; else the exit status, having said why.
+    std::optional<int> open(const orv::Options& options, const Say& say) {
+        Bilingual error = openRecording(options, rx);
+        if (error.english.empty()) error = openMicrophone(options, mic);
+        if (error.english.empty()) error = prepareOutputs(options, orv::PosixFiles::directoryFor(options.dir), outputs);
+        if (!error.english.empty()) {
+            say.error(error);
+            return 2;
+        }
+        std::string reason;
+        dir = orv::PosixFiles::prepareDirectory(options.dir, reason);
+        if (!dir.empty()) return std::nullopt;
+        say.error({"cannot use the settings folder '" + options.dir + "': " + reason,
+                   "impossible d'utiliser le dossier des réglages '" + options.dir + "' : " + reason});
+        return 1;
+    }
+};
+
+// The command line's answers that need no run: its errors, --help, --version, and a
+// kernel level that cannot be had. Nothing when the program goes on to run.
+std::optional<int> answerAtOnce(const orv::ParsedOptions& parsed, const Say& say) {
     if (!parsed.error.english.empty()) {
         say.error(parsed.error);
         say.line({"Try 'orvandel --help'.", "Essayez 'orvandel --help'."});
         return 2;
     }
-    const orv::Options& options = parsed.options;
-    if (options.help) {
+    if (parsed.options.help) {
         std::cout << orv::usageText(say.language());
         return 0;
     }
-    if (options.version) {
+    if (parsed.options.version) {
         std::cout << "orvandel " << ORVANDEL_VERSION << "\n";
         return 0;
     }
@@ -381,111 +412,212 @@ int main(int argc, char** argv) {
         say.error(error);
         return 2;
     }
+    return std::nullopt;
+}
+
+// The batch runs, on the virtual clock.
+class ReceiveBatchRunner final : public orv::Runner {
+public:
+    ReceiveBatchRunner(SoundDevices& devices, orv::VirtualClock& clock, const orv::Recording& recording)
+        : devices_(devices), clock_(clock), recording_(recording) {}
+    Bilingual run(orv::Station& station, const std::atomic<bool>& stop) override {
+        return orv::runBatch(station, devices_.wave(), clock_, devices_.rx(), devices_.speaker(), recording_, stop)
+            .failure;
+    }
+
+private:
+    SoundDevices& devices_;
+    orv::VirtualClock& clock_;
+    const orv::Recording& recording_;
+};
+
+class TransmitBatchRunner final : public orv::Runner {
+public:
+    TransmitBatchRunner(orv::RoleWaveApi& wave, orv::VirtualClock& clock, orv::TransmitScript& script, double seconds)
+        : wave_(wave), clock_(clock), script_(script), seconds_(seconds) {}
+    Bilingual run(orv::Station& station, const std::atomic<bool>& stop) override {
+        return orv::runTransmitBatch(station, wave_, clock_, script_, seconds_, stop);
+    }
+
+private:
+    orv::RoleWaveApi& wave_;
+    orv::VirtualClock& clock_;
+    orv::TransmitScript& script_;
+    double seconds_;
+};
+
+// A real-time run, on the real clock: until the window closes, a signal stops it, or a
+// replayed recording (`rx`, when the run ends with it) or a transmission is over.
+class RealTimeRunner final : public orv::Runner {
+public:
+    RealTimeRunner(orv::RealTime& realTime, orv::RoleWaveApi& wave, const orv::FileWaveApi* rx,
+                   orv::FileWaveApi* speaker, orv::TransmitScript* transmit, orv::Clock& clock, orv::TickTimes& ticks)
+        : realTime_(realTime),
+          wave_(wave),
+          rx_(rx),
+          speaker_(speaker),
+          transmit_(transmit),
+          clock_(clock),
+          ticks_(ticks) {}
+    Bilingual run(orv::Station& station, const std::atomic<bool>& stop) override {
+        return realTime_.run(station, wave_, rx_, speaker_, transmit_, clock_, ticks_, stop);
+    }
+
+private:
+    orv::RealTime& realTime_;
+    orv::RoleWaveApi& wave_;
+    const orv::FileWaveApi* rx_;
+    orv::FileWaveApi* speaker_;
+    orv::TransmitScript* transmit_;
+    orv::Clock& clock_;
+    orv::TickTimes& ticks_;
+};
+
+// One run: its ports, sound devices and station, built on the checked inputs, then
+// started, run as planned and completed.
+class Run {
+public:
+    Run(const orv::Options& options, Inputs& inputs, orv::RealTime* realTime, Say& say)
+        : options_(options),
+          inputs_(inputs),
+          realTime_(realTime),
+          say_(say),
+          files_(inputs.dir),
+          clock_(options.batch ? static_cast<orv::Clock&>(virtualClock_) : realClock_),
+          devices_(options, realTime ? realTime->cards() : nullptr, inputs.rx, inputs.mic, inputs.outputs, clock_),
+          station_({devices_.wave(), clock_, view(), files_, realTime ? realTime->mixer() : noMixer_,
+                    realTime ? realTime->linkSocket() : noLink_, load_,
+                    // A batch run never touches a serial port: nothing on a virtual clock
+                    // keys a transmitter.
+                    realTime ? &realTime->serial() : nullptr}) {}
+
+    // The exit status.
+    int execute() {
+        if (const std::optional<int> failed = start()) return *failed;
+        const Bilingual failure = planRunner()->run(station_, stopRequested);
+        if (!failure.english.empty()) {
+            say_.error(failure);
+            return 1;
+        }
+        return finish();
+    }
+
+private:
+    orv::View& view() {
+        orv::View* const gui = realTime_ ? realTime_->window() : nullptr;
+        return gui ? *gui : console_;
+    }
+    std::optional<int> start();
+    void prepareDevices();
+    std::unique_ptr<orv::Runner> planRunner();
+    int finish();
+
+    const orv::Options& options_;
+    Inputs& inputs_;
+    orv::RealTime* realTime_;
+    Say& say_;
+    orv::PosixFiles files_;
+    orv::ConsoleView console_{std::cerr};
+    NoMixer noMixer_;
+    orv::RealClock realClock_;
+    orv::VirtualClock virtualClock_;
+    orv::Clock& clock_;
+    SoundDevices devices_;
+    orv::WaterfallImage waterfall_;
+    NoLinkSocket noLink_;
+    orv::ProcStatLoad load_;
+    orv::Station station_;
+    std::unique_ptr<orv::RealTime::Attached> window_;  // closed before the station goes
+    std::unique_ptr<orv::TransmitScript> transmit_;
+    orv::TickTimes ticks_;
+};
+
+// The station started with the run's options, and everything around it set for the
+// run. Nothing when it may run; else the exit status, having said why.
+std::optional<int> Run::start() {
+    if (!options_.speakerFile.empty()) devices_.speaker().continueInto(&inputs_.outputs.speaker);
+    console_.followLanguage(station_.store().languageByte());
+    station_.settings().setSystemLanguage(say_.language());
+    say_.follow(station_);
+    window_ = realTime_ ? realTime_->attach(station_, waterfall_) : nullptr;
+    if ((realTime_ && realTime_->window()) || !options_.waterfall.empty()) station_.setWaterfallCanvas(&waterfall_);
+    // A batch run follows no card, unless the clock-error test aids make one up.
+    if (options_.batch && options_.speakerPpm.empty() && options_.rxPpm.empty())
+        station_.setSpeakerPacing(orv::SpeakerPacing::EverySample);
+    if (!startStation(station_, options_, inputs_.rx, say_)) return 1;
+    if (const Bilingual error = microphoneRateError(station_, inputs_.mic); !error.english.empty()) {
+        say_.error(error);
+        station_.formClose();
+        return 2;
+    }
+    prepareDevices();
+    if (!options_.transmit.empty())
+        transmit_ = std::make_unique<orv::TransmitScript>(station_, options_.transmit, options_.durationSeconds);
+    if (realTime_) realTime_->show();
+    if (options_.link) {
+        if (!options_.linkAddress.empty()) station_.link().setAddress(options_.linkAddress);
+        station_.link().connectionClick();
+    }
+    return std::nullopt;
+}
+
+// The recordings' ends and the test aids' clock errors.
+void Run::prepareDevices() {
+    // After the recording, the microphone gives silence, as a card would.
+    if (inputs_.mic) devices_.mic().setDrain(std::numeric_limits<std::int64_t>::max() / 4);
+    if (inputs_.rx && !options_.rxLoop) devices_.rx().setDrain(drainFrames(station_, inputs_.rx->rate));
+    devices_.rx().setClockErrorPpm(options_.rxPpmValue);
+    devices_.speaker().setClockErrorPpm(options_.speakerPpmValue);
+}
+
+std::unique_ptr<orv::Runner> Run::planRunner() {
+    switch (orv::runKindFor(options_)) {
+        case orv::RunKind::BatchTransmit:
+            return std::make_unique<TransmitBatchRunner>(devices_.wave(), virtualClock_, *transmit_,
+                                                         *options_.durationSeconds);
+        case orv::RunKind::BatchReceive:
+            return std::make_unique<ReceiveBatchRunner>(devices_, virtualClock_, *inputs_.rx);
+        case orv::RunKind::RealTime: break;
+    }
+    const bool endsWithRecording = inputs_.rx && !options_.rxLoop;
+    return std::make_unique<RealTimeRunner>(*realTime_, devices_.wave(), endsWithRecording ? &devices_.rx() : nullptr,
+                                            options_.speakerFile.empty() ? nullptr : &devices_.speaker(),
+                                            transmit_.get(), clock_, ticks_);
+}
+
+// The outputs completed and what the run did said. The exit status.
+int Run::finish() {
+    if (!completeOutputs(options_, station_, devices_, inputs_.outputs, waterfall_, say_)) return 1;
+    if (!options_.speakerPpm.empty() || !options_.rxPpm.empty()) sayRegulation(station_, say_);
+    if (options_.stats) sayStatistics(station_, ticks_, say_);
+    if (!station_.store().saveFailed()) return 0;
+    say_.error({"the settings could not be saved in '" + inputs_.dir + "'",
+                "les réglages n'ont pas pu être enregistrés dans '" + inputs_.dir + "'"});
+    return 1;
+}
+
+}  // namespace
+
+namespace orv {
+
+int runProgram(int argc, char** argv, const RealTimeAccess& access) {
+    Say say(languageForLocale(userLocale()));
+    const auto parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (const std::optional<int> answered = answerAtOnce(parsed, say)) return *answered;
+    const Options& options = parsed.options;
     // Real time needs the cards, the window, the link and the serial ports, which the batch
     // program does not load: it hands the run over before anything is opened or written.
-    if (Bilingual error; !options.batch && !orv::enterRealTimeProgram(argv, error)) {
+    if (Bilingual error; !options.batch && !access.enter(argv, error)) {
         say.error(error);
         return 1;
     }
-    std::optional<orv::Recording> rx;
-    if (const Bilingual error = openRecording(options, rx); !error.english.empty()) {
-        say.error(error);
-        return 2;
-    }
-    std::optional<orv::Recording> mic;
-    if (const Bilingual error = openMicrophone(options, mic); !error.english.empty()) {
-        say.error(error);
-        return 2;
-    }
-
-    Outputs outputs;
-    if (const Bilingual error = prepareOutputs(options, orv::PosixFiles::directoryFor(options.dir), outputs);
-        !error.english.empty()) {
-        say.error(error);
-        return 2;
-    }
-    std::string reason;
-    const std::string dir = orv::PosixFiles::prepareDirectory(options.dir, reason);
-    if (dir.empty()) {
-        say.error({"cannot use the settings folder '" + options.dir + "': " + reason,
-                   "impossible d'utiliser le dossier des réglages '" + options.dir + "' : " + reason});
-        return 1;
-    }
-    const std::unique_ptr<orv::RealTime> realTime = options.batch ? nullptr : orv::makeRealTime(options, argc, argv);
+    Inputs inputs;
+    if (const std::optional<int> failed = inputs.open(options, say)) return *failed;
+    const std::unique_ptr<RealTime> realTime = options.batch ? nullptr : access.make(options, argc, argv);
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
-
-    orv::PosixFiles files(dir);
-    orv::ConsoleView console(std::cerr);
-    orv::View* const gui = realTime ? realTime->window() : nullptr;
-    orv::View& view = gui ? *gui : console;
-    NoMixer noMixer;
-    orv::RealClock realClock;
-    orv::VirtualClock virtualClock;
-    orv::Clock& clock = options.batch ? static_cast<orv::Clock&>(virtualClock) : realClock;
-    SoundDevices devices(options, realTime ? realTime->cards() : nullptr, rx, mic, outputs, clock);
-    if (!options.speakerFile.empty()) devices.speaker().continueInto(&outputs.speaker);
-    orv::WaterfallImage waterfall;
-    NoLinkSocket noLink;
-    orv::ProcStatLoad load;
-    // A batch run never touches a serial port: nothing on a virtual clock keys a transmitter.
-    orv::Station station({devices.wave(), clock, view, files, realTime ? realTime->mixer() : noMixer,
-                          realTime ? realTime->linkSocket() : noLink, load,
-                          realTime ? &realTime->serial() : nullptr});
-    console.followLanguage(station.store().languageByte());
-    station.settings().setSystemLanguage(say.language());
-    say.follow(station);
-    const std::unique_ptr<orv::RealTime::Attached> window = realTime ? realTime->attach(station, waterfall) : nullptr;
-    if (gui || !options.waterfall.empty()) station.setWaterfallCanvas(&waterfall);
-    // A batch run follows no card, unless the clock-error test aids make one up.
-    if (options.batch && options.speakerPpm.empty() && options.rxPpm.empty())
-        station.setSpeakerPacing(orv::SpeakerPacing::EverySample);
-    if (!startStation(station, options, rx, say)) return 1;
-    if (const Bilingual error = microphoneRateError(station, mic); !error.english.empty()) {
-        say.error(error);
-        station.formClose();
-        return 2;
-    }
-    // After the recording, the microphone gives silence, as a card would.
-    if (mic) devices.mic().setDrain(std::numeric_limits<std::int64_t>::max() / 4);
-    std::unique_ptr<orv::TransmitScript> transmit;
-    if (!options.transmit.empty())
-        transmit = std::make_unique<orv::TransmitScript>(station, options.transmit, options.durationSeconds);
-    if (realTime) realTime->show();
-    if (rx && !options.rxLoop) devices.rx().setDrain(drainFrames(station, rx->rate));
-    devices.rx().setClockErrorPpm(options.rxPpmValue);
-    devices.speaker().setClockErrorPpm(options.speakerPpmValue);
-    if (options.link) {
-        if (!options.linkAddress.empty()) station.link().setAddress(options.linkAddress);
-        station.link().connectionClick();
-    }
-
-    Bilingual failure;
-    orv::TickTimes ticks;
-    if (options.batch && transmit) {
-        failure = orv::runTransmitBatch(station, devices.wave(), virtualClock, *transmit, *options.durationSeconds,
-                                        stopRequested);
-    } else if (options.batch) {
-        failure = orv::runBatch(station, devices.wave(), virtualClock, devices.rx(), devices.speaker(), *rx,
-                                stopRequested)
-                      .failure;
-    } else {
-        const bool endsWithRecording = rx && !options.rxLoop;
-        failure = realTime->run(station, devices.wave(), endsWithRecording ? &devices.rx() : nullptr,
-                                options.speakerFile.empty() ? nullptr : &devices.speaker(), transmit.get(), clock,
-                                ticks, stopRequested);
-    }
-    if (!failure.english.empty()) {
-        say.error(failure);
-        return 1;
-    }
-    if (!completeOutputs(options, station, devices, outputs, waterfall, say)) return 1;
-    if (!options.speakerPpm.empty() || !options.rxPpm.empty()) sayRegulation(station, say);
-    if (options.stats) sayStatistics(station, ticks, say);
-    if (station.store().saveFailed()) {
-        say.error({"the settings could not be saved in '" + dir + "'",
-                   "les réglages n'ont pas pu être enregistrés dans '" + dir + "'"});
-        return 1;
-    }
-    return 0;
+    Run run(options, inputs, realTime.get(), say);
+    return run.execute();
 }
+
+}  // namespace orv
