@@ -191,59 +191,72 @@ void MainWindow::buildMenus() {
     actions_[ctl::Abandon] = exit;
 }
 
+namespace {
+
+// One widget of the layout, as its kind makes it, in `parent`.
+QWidget* makeWidget(const WidgetRow& row, QWidget* parent) {
+    QWidget* w = nullptr;
+    switch (row.kind) {
+        case WidgetKind::Group: w = new QGroupBox(row.caption, parent); break;
+        case WidgetKind::Toggle:
+        case WidgetKind::Push: {
+            auto* b = new QPushButton(row.caption, parent);
+            b->setCheckable(row.kind == WidgetKind::Toggle);
+            b->setFocusPolicy(Qt::NoFocus);  // the arrow keys tune
+            w = b;
+            break;
+        }
+        case WidgetKind::Label: {
+            auto* l = new QLabel(row.caption, parent);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            w = l;
+            break;
+        }
+        case WidgetKind::Edit: w = new QLineEdit(parent); break;
+        case WidgetKind::Memo: {
+            auto* m = new QPlainTextEdit(parent);
+            m->setReadOnly(true);
+            w = m;
+            break;
+        }
+        case WidgetKind::Slider: {
+            auto* s = new QSlider(Qt::Horizontal, parent);
+            s->setRange(2, 20);
+            w = s;
+            break;
+        }
+        case WidgetKind::Meter: {
+            auto* m = new QProgressBar(parent);
+            m->setRange(0, 20);
+            m->setTextVisible(false);
+            w = m;
+            break;
+        }
+        case WidgetKind::UpDown: {
+            auto* s = new QSpinBox(parent);
+            s->setKeyboardTracking(false);
+            s->setFocusPolicy(Qt::ClickFocus);
+            w = s;
+            break;
+        }
+    }
+    return w;
+}
+
+}  // namespace
+
 void MainWindow::buildWidgets() {
     for (const WidgetRow& row : kWidgetRows) {
-        QWidget* parent = row.parent ? widgets_.at(*row.parent) : centralWidget();
-        QWidget* w = nullptr;
-        switch (row.kind) {
-            case WidgetKind::Group: w = new QGroupBox(row.caption, parent); break;
-            case WidgetKind::Toggle:
-            case WidgetKind::Push: {
-                auto* b = new QPushButton(row.caption, parent);
-                b->setCheckable(row.kind == WidgetKind::Toggle);
-                b->setFocusPolicy(Qt::NoFocus);  // the arrow keys tune
-                w = b;
-                break;
-            }
-            case WidgetKind::Label: {
-                auto* l = new QLabel(row.caption, parent);
-                l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-                w = l;
-                break;
-            }
-            case WidgetKind::Edit: w = new QLineEdit(parent); break;
-            case WidgetKind::Memo: {
-                auto* m = new QPlainTextEdit(parent);
-                m->setReadOnly(true);
-                w = m;
-                break;
-            }
-            case WidgetKind::Slider: {
-                auto* s = new QSlider(Qt::Horizontal, parent);
-                s->setRange(2, 20);
-                w = s;
-                break;
-            }
-            case WidgetKind::Meter: {
-                auto* m = new QProgressBar(parent);
-                m->setRange(0, 20);
-                m->setTextVisible(false);
-                w = m;
-                break;
-            }
-            case WidgetKind::UpDown: {
-                auto* s = new QSpinBox(parent);
-                s->setKeyboardTracking(false);
-                s->setFocusPolicy(Qt::ClickFocus);
-                w = s;
-                break;
-            }
-        }
+        QWidget* w = makeWidget(row, row.parent ? widgets_.at(*row.parent) : centralWidget());
         w->setObjectName(q(row.name));
         w->setGeometry(row.x, row.y, row.w, row.h);
         w->setToolTipDuration(10000);  // a hint stays 10 s
         widgets_[row.name] = w;
     }
+    styleWidgets();
+}
+
+void MainWindow::styleWidgets() {
     // The readout that matters most stands out; so does the transmit light.
     widgets_[ctl::FREQUENCE_USB]->setStyleSheet("font-weight: bold; font-size: 14px; color: #003399;");
     widgets_[ctl::FREQUENCE_LSB]->setStyleSheet("font-weight: bold; font-size: 14px; color: #003399;");
@@ -308,6 +321,17 @@ void MainWindow::connectHandlers() {
     onClick(ctl::La_Frequence_fixe, [&rx](bool down) { rx.fixedFrequencyClick(down); });
     onClick(ctl::Balayage, [&rx](bool down) { rx.sweepClick(down); });
     onClick(ctl::Autres_frequences_SDR, [&rx](bool) { rx.otherFrequenciesClick(); });
+    auto* tuning = static_cast<QSpinBox*>(widgets_[ctl::REGLAGE_FREQUENCE]);
+    QObject::connect(tuning, &QSpinBox::valueChanged, this, [this, &rx](int position) {
+        if (station_.controls().get(ctl::REGLAGE_FREQUENCE).position != position) rx.tuningControlClick(position);
+    });
+    connectSoundHandlers();
+    connectTransmitHandlers();
+    connectSettingsHandlers();
+}
+
+void MainWindow::connectSoundHandlers() {
+    Station& s = station_;
     SoundMenus& menus = s.soundMenus();
     onClick(ctl::Fe_regulee, [&menus](bool down) { menus.feRegulatedClick(down); });
     onClick(ctl::CPUmetre, [&s](bool down) { s.monitors().cpuMeterClick(down); });
@@ -323,7 +347,10 @@ void MainWindow::connectHandlers() {
         });
     onClick(ctl::Recepteur_type_SdR, [&menus](bool) { menus.receiverTypeClick(true); });
     onClick(ctl::Recepteur_conversion_directe, [&menus](bool) { menus.receiverTypeClick(false); });
-    connectTransmitHandlers();
+}
+
+void MainWindow::connectSettingsHandlers() {
+    Station& s = station_;
     onClick(ctl::Connection, [&s](bool) { s.link().connectionClick(); });
     onClick(ctl::Disconnection, [&s](bool) { s.link().disconnectionClick(); });
     onClick(ctl::Parametres_standard, [&s](bool) { s.settings().standardSettingsClick(); });
@@ -332,10 +359,6 @@ void MainWindow::connectHandlers() {
     onClick(ctl::Help, [&s](bool) { s.languages().helpClick(); });
     onClick(ctl::A_propos_de, [&s](bool) { s.languages().aboutClick(); });
     onClick(ctl::Abandon, [this](bool) { close(); });
-    auto* tuning = static_cast<QSpinBox*>(widgets_[ctl::REGLAGE_FREQUENCE]);
-    QObject::connect(tuning, &QSpinBox::valueChanged, this, [this, &rx](int position) {
-        if (station_.controls().get(ctl::REGLAGE_FREQUENCE).position != position) rx.tuningControlClick(position);
-    });
     auto* centre = static_cast<QLineEdit*>(widgets_[ctl::Frequence_centrale]);
     QObject::connect(centre, &QLineEdit::textEdited, this,
                      [&s](const QString& text) { s.settings().centreFrequencyChange(text.toStdString()); });
@@ -392,26 +415,31 @@ void MainWindow::mirror(ControlName name, const Control& c) {
         waterfall_->update();
         return;
     }
-    const bool enabled = c.enabled;
     if (const auto a = actions_.find(name); a != actions_.end()) {
-        if (!c.caption.empty()) a->second->setText(q(c.caption));
-        a->second->setToolTip(q(c.hint));
-        a->second->setEnabled(enabled);
-        a->second->setVisible(c.visible);
-        if (a->second->isCheckable()) a->second->setChecked(c.down);
+        mirrorAction(*a->second, c);
         return;
     }
     if (const auto m = menus_.find(name); m != menus_.end()) {
         if (!c.caption.empty()) m->second->setTitle(q(c.caption));
         m->second->setToolTip(q(c.hint));
-        m->second->setEnabled(enabled);
+        m->second->setEnabled(c.enabled);
         return;
     }
-    const auto it = widgets_.find(name);
-    if (it == widgets_.end()) return;
-    QWidget* w = it->second;
+    if (const auto w = widgets_.find(name); w != widgets_.end()) mirrorWidget(name, *w->second, c);
+}
+
+void MainWindow::mirrorAction(QAction& a, const Control& c) {
+    if (!c.caption.empty()) a.setText(q(c.caption));
+    a.setToolTip(q(c.hint));
+    a.setEnabled(c.enabled);
+    a.setVisible(c.visible);
+    if (a.isCheckable()) a.setChecked(c.down);
+}
+
+void MainWindow::mirrorWidget(ControlName name, QWidget& widget, const Control& c) {
+    QWidget* w = &widget;
     w->setToolTip(q(c.hint));
-    w->setEnabled(enabled);
+    w->setEnabled(c.enabled);
     w->setVisible(c.visible);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         if (!c.caption.empty()) b->setText(q(c.caption));

@@ -50,10 +50,15 @@ protected:
 private:
     void buildMenus();
     void buildWidgets();
+    void styleWidgets();
     void connectHandlers();
+    void connectSoundHandlers();
     void connectTransmitHandlers();
+    void connectSettingsHandlers();
     // One control's state shown as the model holds it.
     void mirror(ControlName name, const Control& control);
+    void mirrorAction(QAction& action, const Control& control);
+    void mirrorWidget(ControlName name, QWidget& widget, const Control& control);
     void onClick(ControlName name, std::function<void(bool)> handler);
     // A checkable button or menu item shows the station's down state again.
     void showDown(ControlName name);
