@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "dsp/simd.hpp"
+#include "dsp/windowed_sinc.hpp"
 #include "dsp/wrap32.hpp"
 
 namespace orv {
@@ -45,16 +46,8 @@ namespace {
 
 // An 80-tap windowed-sinc design (Hamming window), centre outwards, scaled by 100000.
 std::vector<std::int32_t> ifDesign(float lowHz, float highHz, int fee) {
-    const float rate = static_cast<float>(fee);
-    std::vector<std::int32_t> c(40);
-    for (int i = 0; i < 40; ++i) {
-        const float t = static_cast<float>(i) + 0.5f;
-        const float window = 0.54f + 0.46f * std::cos(2 * kPi * t / 80.0f);
-        float band = std::sin(2 * kPi * t * highHz / rate);
-        if (lowHz > 0) band -= std::sin(2 * kPi * t * lowHz / rate);
-        c[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(std::nearbyint(band / (kPi * t) * window * 100000.0f));
-    }
-    return c;
+    const auto hamming = [](float t) { return 0.54f + 0.46f * std::cos(2 * kPi * t / 80.0f); };
+    return windowedSincHalf(40, lowHz, highHz, static_cast<float>(fee), 100000.0f, hamming);
 }
 
 }  // namespace

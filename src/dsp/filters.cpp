@@ -5,31 +5,24 @@
 #include <numbers>
 
 #include "dsp/simd.hpp"
+#include "dsp/windowed_sinc.hpp"
 
 namespace orv {
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
-
-// Blackman window over `span` taps at t.
-float blackman(float t, float span) {
-    return 0.42f + 0.5f * std::cos(2.0f * kPi * t / span) + 0.08f * std::cos(4.0f * kPi * t / span);
-}
 }  // namespace
 
 void BandFilter::design(int lowHz, int highHz, int fes, int n) {
     n_ = n;
     highHz = std::min(highHz, fes / 2);
     taps_.assign(static_cast<std::size_t>(n), 0);
-    const float rate = static_cast<float>(fes);
+    const auto blackman = [span = static_cast<float>(n / 2)](float t) { return blackmanWindow(t, span); };
+    const std::vector<std::int32_t> half = windowedSincHalf(
+        n / 4, static_cast<float>(lowHz), static_cast<float>(highHz), static_cast<float>(fes), 1000000.0f, blackman);
     for (int i = 0; i < n / 4; ++i) {
-        const float t = static_cast<float>(i) + 0.5f;
-        const float band = std::sin(2.0f * kPi * t * static_cast<float>(highHz) / rate) -
-                           std::sin(2.0f * kPi * t * static_cast<float>(lowHz) / rate);
-        const float c = band / (kPi * t) * blackman(t, static_cast<float>(n / 2)) * 1000000.0f;
-        const auto value = static_cast<std::int32_t>(std::nearbyint(c));
-        taps_[static_cast<std::size_t>(n / 4 - 1 - i)] = value;
-        taps_[static_cast<std::size_t>(n / 4 + i)] = value;
+        taps_[static_cast<std::size_t>(n / 4 - 1 - i)] = half[static_cast<std::size_t>(i)];
+        taps_[static_cast<std::size_t>(n / 4 + i)] = half[static_cast<std::size_t>(i)];
     }
     fft_.forward(taps_.data(), nullptr, n);
     spectrumRe_.assign(fft_.re(), fft_.re() + n);
@@ -82,14 +75,9 @@ void AntiAliasFilter::design(int fee) {
         cutoff = 5400.0f;
         length = fee >= 192000 ? 80 : 40;
     }
-    std::vector<std::int32_t> c(static_cast<std::size_t>(length / 2));
-    const float rate = static_cast<float>(fee);
-    for (int i = 0; i < length / 2; ++i) {
-        const float t = static_cast<float>(i) + 0.5f;
-        const float v = std::sin(2.0f * kPi * t * cutoff / rate) / (kPi * t) * blackman(t, static_cast<float>(length)) * 1000000.0f;
-        c[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(std::nearbyint(v));
-    }
-    fir_.setCoefficients(std::move(c), 1000000.0f);
+    const auto blackman = [span = static_cast<float>(length)](float t) { return blackmanWindow(t, span); };
+    fir_.setCoefficients(windowedSincHalf(length / 2, 0.0f, cutoff, static_cast<float>(fee), 1000000.0f, blackman),
+                         1000000.0f);
 }
 
 void SymmetricFir::setCoefficients(std::vector<std::int32_t> centreOutwards, float scale) {
