@@ -42,7 +42,10 @@ MixFrequencies Tuning::apply(std::int32_t offsetHz, const TuningContext& context
     controls.setText(ctl::Label_frequence, std::to_string(e) + " Hz");
     controls.setVisible(ctl::FREQUENCE_LSB, false);
     controls.setText(ctl::FREQUENCE_USB, hfReadout(e, centreFrequencyHz_));
+    return placePassband(e, context, controls);
+}
 
+MixFrequencies Tuning::placePassband(std::int32_t e, const TuningContext& context, ControlsModel& controls) const {
     const std::int32_t h = halfBandHz_;
     const std::int32_t b = passbandTopHz(context.fes);
     controls.setVisible(ctl::Image_limite_gauche_gauche, false);
@@ -76,13 +79,12 @@ MixFrequencies Tuning::apply(std::int32_t offsetHz, const TuningContext& context
             placeMarker(controls, ctl::Image_limite_droite, h);
     }
     // The low-cut marker of the narrow CW bands.
-    if (isSideband(context.mode)) {
-        if (bandLowHz_ > 0)
-            placeMarker(controls, ctl::Image_limite_gauche_gauche,
-                        std::min(context.mode == Mode::Usb ? e + bandLowHz_ : lowerEdge + bandWidthHz_, h));
-        else
-            controls.setVisible(ctl::Image_limite_gauche_gauche, false);
-    }
+    if (!isSideband(context.mode)) return mix;
+    if (bandLowHz_ > 0)
+        placeMarker(controls, ctl::Image_limite_gauche_gauche,
+                    std::min(context.mode == Mode::Usb ? e + bandLowHz_ : lowerEdge + bandWidthHz_, h));
+    else
+        controls.setVisible(ctl::Image_limite_gauche_gauche, false);
     return mix;
 }
 

@@ -148,6 +148,8 @@ public:
 
 private:
     void placeMarker(ControlsModel& controls, ControlName name, std::int32_t hz) const;
+    // The passband's markers for the tuned offset e, and the mixers' frequencies.
+    MixFrequencies placePassband(std::int32_t e, const TuningContext& context, ControlsModel& controls) const;
 
     std::int32_t offsetHz_ = 10000;  // requested offset from the band centre
     std::int32_t halfBandHz_ = 22000;

@@ -20,19 +20,22 @@ int Decimator::passOn(const std::int32_t* inI, const std::int32_t* inQ, int coun
 }
 
 int Decimator::run(const std::int32_t* inI, const std::int32_t* inQ, int count, bool withQ, int fee, int fes) {
-    if (fes >= fee) {
-        const int added = passOn(inI, inQ, count, withQ);
-        fill_ += added;
-        return added;
-    }
     const int roomLeft = static_cast<int>(kCapacity) - fill_;
-    if (const int whole = fee / fes; fee % fes == 0 && last_ == count_ / whole &&
-                                     (count_ % whole != 0 || (sumI_ == 0 && sumQ_ == 0)) &&
-                                     (count_ + count) / whole - count_ / whole <= roomLeft) {
-        const int emitted = runWhole(inI, inQ, count, withQ, whole);
-        fill_ += emitted;
-        return emitted;
-    }
+    const int whole = fes < fee ? fee / fes : 1;
+    int emitted = 0;
+    if (fes >= fee)
+        emitted = passOn(inI, inQ, count, withQ);
+    else if (fee % fes == 0 && last_ == count_ / whole && (count_ % whole != 0 || (sumI_ == 0 && sumQ_ == 0)) &&
+             (count_ + count) / whole - count_ / whole <= roomLeft)
+        emitted = runWhole(inI, inQ, count, withQ, whole);
+    else
+        emitted = runFractional(inI, inQ, count, withQ, fee, fes, roomLeft);
+    fill_ += emitted;
+    return emitted;
+}
+
+int Decimator::runFractional(const std::int32_t* inI, const std::int32_t* inQ, int count, bool withQ, int fee, int fes,
+                             int roomLeft) {
     const float ratio = static_cast<float>(fee / fes);
     // The quotient count × fes / fee, kept with its remainder so each sample costs an
     // addition rather than a division.
@@ -67,7 +70,6 @@ int Decimator::run(const std::int32_t* inI, const std::int32_t* inQ, int count, 
     last_ = last;
     sumI_ = sumI;
     sumQ_ = sumQ;
-    fill_ += emitted;
     return emitted;
 }
 

@@ -26,6 +26,9 @@ public:
 
 private:
     int passOn(const std::int32_t* inI, const std::int32_t* inQ, int count, bool withQ);
+    // Any ratio: a run ends where count × fes / fee steps on.
+    int runFractional(const std::int32_t* inI, const std::int32_t* inQ, int count, bool withQ, int fee, int fes,
+                      int roomLeft);
     // At a whole ratio, its state in step (the usual case): runs side by side.
     int runWhole(const std::int32_t* inI, const std::int32_t* inQ, int count, bool withQ, int whole);
 
