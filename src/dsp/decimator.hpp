@@ -36,8 +36,8 @@ private:
     std::int64_t last_ = 0;
     float sumI_ = 0;
     float sumQ_ = 0;
-    std::array<std::int32_t, kCapacity> outI_{};
-    std::array<std::int32_t, kCapacity> outQ_{};
+    alignas(64) std::array<std::int32_t, kCapacity> outI_{};
+    alignas(64) std::array<std::int32_t, kCapacity> outQ_{};
     int fill_ = 0;
 };
 

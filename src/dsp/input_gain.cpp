@@ -12,20 +12,6 @@ void InputGainControl::start() {
     smootherSettled_ = false;
 }
 
-InputGainControl::Run InputGainControl::run() const {
-    return {inputSmoother_, smootherSettled_, inputPeak_,  peakCount_,
-            gainTarget_,    inputGain_,       peakWindow_, config_.correctionWindowOpen};
-}
-
-void InputGainControl::keep(const Run& run) {
-    inputSmoother_ = run.smoother;
-    smootherSettled_ = run.settled;
-    inputPeak_ = run.peak;
-    peakCount_ = run.peakCount;
-    gainTarget_ = run.target;
-    inputGain_ = run.gain;
-}
-
 void InputGainControl::applyGains(const std::int16_t* in, std::size_t stride, int count, const std::int32_t* gains,
                                   std::int32_t* display, std::int32_t* samples) const {
     // The gained samples go where a gain control is on (one at least is), the card's own
@@ -88,23 +74,6 @@ void InputGainControl::finishDeferred(std::int32_t* displayI, std::int32_t* disp
         simd::kernels().applyGains(in, static_cast<int>(stride), gains + (c - 1) * p.count, p.count, display);
     }
     p = {};
-}
-
-InputGainControl::Stepper::Stepper(InputGainControl& control)
-    : control_(control),
-      pending_(control.pending_),
-      run_(control.run()),
-      steps_(pending_.count > 0 && pending_.stepped == 0 ? (pending_.channels == 2 ? 2 : 1) * pending_.count : 0),
-      stride_(static_cast<std::size_t>(pending_.channels)),
-      inI_(steps_ > 0 ? channelStart(pending_.frames, pending_.channels, 1, control.config_.rxSwapIq) : nullptr),
-      inQ_(steps_ > 0 ? channelStart(pending_.frames, pending_.channels, 2, control.config_.rxSwapIq) : nullptr),
-      gains_(control.gains_.data()) {}
-
-void InputGainControl::Stepper::finish() {
-    if (steps_ == 0 || done_ == 0) return;
-    control_.keep(run_);
-    pending_.stepped = done_;
-    steps_ = 0;
 }
 
 }  // namespace orv

@@ -114,23 +114,43 @@ public:
     // chains of dependent steps overlap, which pays only with such a long chain.
     class Stepper {
     public:
-        explicit Stepper(InputGainControl& control);
+        // Inline, as are finish() and what they call: the stepper lives in the caller's
+        // registers only while its address goes nowhere the compiler cannot see.
+        explicit Stepper(InputGainControl& control)
+            : control_(control),
+              pending_(control.pending_),
+              run_(control.run()),
+              count_(pending_.count),
+              steps_(pending_.count > 0 && pending_.stepped == 0 ? (pending_.channels == 2 ? 2 : 1) * pending_.count
+                                                                 : 0),
+              stride_(static_cast<std::size_t>(pending_.channels)),
+              inI_(steps_ > 0 ? channelStart(pending_.frames, pending_.channels, 1, control.config_.rxSwapIq)
+                              : nullptr),
+              inQ_(steps_ > 0 ? channelStart(pending_.frames, pending_.channels, 2, control.config_.rxSwapIq)
+                              : nullptr),
+              gains_(control.gains_.data()) {}
         bool active() const { return steps_ > 0; }
         void operator()(int k) {
             const int until = std::min(2 * (k + 1), steps_);
             for (; done_ < until; ++done_) {
-                const bool q = done_ >= pending_.count;
+                const bool q = done_ >= count_;
                 const std::int16_t* in = q ? inQ_ : inI_;
-                gains_[done_] = run_.step(in[static_cast<std::size_t>(q ? done_ - pending_.count : done_) * stride_]);
+                gains_[done_] = run_.step(in[static_cast<std::size_t>(q ? done_ - count_ : done_) * stride_]);
             }
         }
         // Hands the state back to the gain control.
-        void finish();
+        void finish() {
+            if (steps_ == 0 || done_ == 0) return;
+            control_.keep(run_);
+            pending_.stepped = done_;
+            steps_ = 0;
+        }
 
     private:
         InputGainControl& control_;
         Pending& pending_;
         Run run_;
+        int count_;  // samples a channel
         int steps_;
         std::size_t stride_;
         const std::int16_t* inI_;
@@ -141,8 +161,18 @@ public:
     Stepper stepper() { return Stepper(*this); }
 
 private:
-    Run run() const;
-    void keep(const Run& run);
+    Run run() const {
+        return {inputSmoother_, smootherSettled_, inputPeak_,  peakCount_,
+                gainTarget_,    inputGain_,       peakWindow_, config_.correctionWindowOpen};
+    }
+    void keep(const Run& run) {
+        inputSmoother_ = run.smoother;
+        smootherSettled_ = run.settled;
+        inputPeak_ = run.peak;
+        peakCount_ = run.peakCount;
+        gainTarget_ = run.target;
+        inputGain_ = run.gain;
+    }
     void applyGains(const std::int16_t* in, std::size_t stride, int count, const std::int32_t* gains,
                     std::int32_t* display, std::int32_t* samples) const;
 

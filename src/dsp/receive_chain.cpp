@@ -87,25 +87,25 @@ void ReceiveChain::processHalfBlock(int count, SampleFifo<std::int16_t>& speaker
     const Mode mode = settings.mode;
     const bool sideband = isSideband(mode);
     output_.beginHalfBlock();
-    InputGainControl::Stepper stepper = gain_.stepper();
     if (mode != Mode::BroadcastFm96 && mode != Mode::BroadcastFm192) {
         // USB and LSB shift the tuned signal to 0 Hz; AM and FM put their carrier on the
         // intermediate frequency.
         mix_.setFrequency(sideband ? settings.rxMixFrequencyHz : settings.ifMixFrequencyHz, settings.fee);
         mix_.rotateBlock(blockI_.data(), blockQ_.data(), count);
     }
-    if (!sideband) demodulate(count, stepper);
+    if (!sideband) demodulate(count);
     // Q only for the sidebands: the other modes have demodulated it away.
     const int resampled = resampler_.run(blockI_.data(), blockQ_.data(), count, sideband);
-    if (settings.fes < settings.fee) filterResampled(resampled, sideband, stepper);
-    stepper.finish();
+    if (settings.fes < settings.fee) filterResampled(resampled, sideband);
     decimator_.run(resampler_.outI(), resampler_.outQ(), resampled, sideband, settings.fee, settings.fes);
     for (int pass = 0; pass < 2 && decimator_.waiting() >= count; ++pass) blockStage(count, speaker);
 }
 
-void ReceiveChain::demodulate(int count, InputGainControl::Stepper& stepper) {
+void ReceiveChain::demodulate(int count) {
     const Mode mode = config_.mode;
     const int fee = config_.fee;
+    // A local stepper: its state stays in registers through the high-pass's loop.
+    InputGainControl::Stepper stepper = gain_.stepper();
     if (mode == Mode::Am && stepper.active())
         demodulators_.demodulateAm(blockI_.data(), blockQ_.data(), count, fee / 100, stepper);
     else if (mode == Mode::Am)
@@ -116,17 +116,21 @@ void ReceiveChain::demodulate(int count, InputGainControl::Stepper& stepper) {
         demodulators_.demodulateFm(blockI_.data(), blockQ_.data(), count, fee);
     else
         demodulators_.discriminateBroadcastFm(blockI_.data(), blockQ_.data(), count);
+    stepper.finish();
     std::fill_n(blockQ_.begin(), count, 0);
 }
 
-void ReceiveChain::filterResampled(int resampled, bool sideband, InputGainControl::Stepper& stepper) {
+void ReceiveChain::filterResampled(int resampled, bool sideband) {
     std::int32_t* outI = resampler_.outI();
     std::int32_t* outQ = resampler_.outQ();
     if (config_.mode == Mode::BroadcastFm192) {
+        // A local stepper: its state stays in registers through the de-emphasis's loop.
+        InputGainControl::Stepper stepper = gain_.stepper();
         if (stepper.active())
             demodulators_.deEmphasize(outI, resampled, stepper);
         else
             demodulators_.deEmphasize(outI, resampled);
+        stepper.finish();
     } else {
         antiAlias_.run(0, outI, resampled);
     }

@@ -102,11 +102,11 @@ public:
 private:
     void processHalfBlock(int count, SampleFifo<std::int16_t>& speaker);
     // Demodulates AM, FM and broadcast FM in the block; the gain steps still to do go
-    // alongside the high-pass.
-    void demodulate(int count, InputGainControl::Stepper& stepper);
-    // The anti-alias filter, or the de-emphasis of broadcast FM at 192000, with the gain
+    // alongside the high-pass of AM and FM.
+    void demodulate(int count);
+    // The anti-alias filter, or the de-emphasis of broadcast FM at 192000 with the gain
     // steps still to do alongside it.
-    void filterResampled(int resampled, bool sideband, InputGainControl::Stepper& stepper);
+    void filterResampled(int resampled, bool sideband);
     void blockStage(int n, SampleFifo<std::int16_t>& speaker);
 
     ReceiveConfig config_;
@@ -119,11 +119,11 @@ private:
     BandFilter bandFilter_;
     OutputStage output_{config_};
 
-    SampleArray blockI_{};
-    SampleArray blockQ_{};
-    SampleArray displayI_{};
-    SampleArray displayQ_{};
-    std::array<std::int32_t, kSampleCapacity> audio_{};
+    alignas(64) SampleArray blockI_{};
+    alignas(64) SampleArray blockQ_{};
+    alignas(64) SampleArray displayI_{};
+    alignas(64) SampleArray displayQ_{};
+    alignas(64) std::array<std::int32_t, kSampleCapacity> audio_{};
 };
 
 }  // namespace orv

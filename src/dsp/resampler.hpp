@@ -42,8 +42,8 @@ private:
     std::int64_t halfBlocks_ = 0;
     std::array<std::int32_t, 2> lastI_{};
     std::array<std::int32_t, 2> lastQ_{};
-    std::array<std::int32_t, kCapacity> outI_{};
-    std::array<std::int32_t, kCapacity> outQ_{};
+    alignas(64) std::array<std::int32_t, kCapacity> outI_{};
+    alignas(64) std::array<std::int32_t, kCapacity> outQ_{};
 };
 
 }  // namespace orv
