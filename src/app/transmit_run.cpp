@@ -25,7 +25,7 @@ void TransmitScript::tick(std::int64_t nowMs) {
             break;
         case Phase::Ending:
             // Voice ends after the release delay; tune and the tone at once.
-            if (!flags.txInProgress && !flags.testToneActive) phase_ = Phase::Done;
+            if (!flags.txInProgress() && !flags.testToneActive()) phase_ = Phase::Done;
             break;
         case Phase::Done: break;
     }

@@ -248,7 +248,7 @@ void CorrectionWindows::rxCancel() {
 
 void CorrectionWindows::txButtonClick(bool down) {
     if (p_.flags.linkOpen || p_.flags.linkClientConnected || rxOpen() ||
-        (down && (p_.flags.txInProgress || p_.flags.testToneActive))) {
+        (down && (p_.flags.txInProgress() || p_.flags.testToneActive()))) {
         p_.controls.setDown(kTxNames.button, txOpen());
         return;
     }
@@ -297,7 +297,7 @@ void CorrectionWindows::endTxCalibration() {
     p_.controls.setDown(kTxNames.button, false);
     p_.controls.setEnabled(ctl::Connection, true);
     p_.transmission.setToneAvailable(true);
-    if (p_.flags.testToneActive) p_.transmission.endCalibrationTone();
+    if (p_.flags.testToneActive()) p_.transmission.endCalibrationTone();
     p_.controls.setEnabled(ctl::Correction_phase_amplitude_RX, p_.receive.config().receiverIsSdR);
     txOpen_ = false;
     p_.controls.setVisible(kTxWindow, false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transmit/transmit_state.hpp"
+
 namespace orv {
 
 // How the speaker queue meets the speaker's clock. A card's clock is followed: the queue
@@ -10,21 +12,25 @@ enum class SpeakerPacing { FollowCard, EverySample };
 
 // What belongs to the whole cycle rather than to one subsystem.
 struct CycleFlags {
+    TxState tx = TxState::Receiving;
+    // A transmission (local or the link's) runs; a local one keys the serial PTT; the
+    // calibration tone is sent.
+    bool txInProgress() const { return tx == TxState::Local || tx == TxState::Link; }
+    bool localTransmission() const { return tx == TxState::Local; }
+    bool testToneActive() const { return tx == TxState::Tone; }
+
     bool startRequested = false;
     bool formatChecked = false;
     bool openingDevices = false;
     bool devicesOpened = false;
     bool processingRunning = false;
     bool blockBusy = false;
-    bool txInProgress = false;
     bool txChainReady = false;
-    bool testToneActive = false;  // the TX test tone is generated straight into the buffers
     bool receiveActive = true;
     bool linkOpen = false;  // the user opened the link (Connection) and has not closed it
     bool linkClientConnected = false;
     bool linkTxEndRequested = false;
     bool txEndPadded = false;
-    bool localTransmission = false;  // voice or tune: the serial PTT is keyed
     bool retuneOnOpen = true;
 };
 

@@ -71,7 +71,7 @@ void LinkController::disconnectionClick() {
     p_.transmission.setToneAvailable(true);
     p_.transmission.setTuneAvailable(true);
     setRateItemsEnabled(true);
-    if (p_.flags.txInProgress && !p_.flags.localTransmission) abandonTransmission();
+    if (p_.flags.txInProgress() && !p_.flags.localTransmission()) abandonTransmission();
 }
 
 void LinkController::listened() {
@@ -111,7 +111,7 @@ void LinkController::clientDisconnected() {
     p_.controls.setText(ctl::Label_Fe, p_.language.text("Not connected", "Non connecté"));
     p_.session.parser().reset();
     // Only the client's own transmission goes with it.
-    if (p_.flags.txInProgress && !p_.flags.localTransmission) abandonTransmission();
+    if (p_.flags.txInProgress() && !p_.flags.localTransmission()) abandonTransmission();
 }
 
 void LinkController::refused(const std::string& address) {
@@ -130,7 +130,7 @@ void LinkController::received(std::span<const std::uint8_t> bytes) {
 }
 
 void LinkController::timer4() {
-    if (!p_.flags.txInProgress || !p_.flags.linkClientConnected) return;
+    if (!p_.flags.txInProgress() || !p_.flags.linkClientConnected) return;
     send(p_.session.backlogFrame());
     p_.controls.setText(ctl::Hauteur_Buffer, p_.session.backlogReadout());
 }
@@ -155,7 +155,7 @@ void LinkController::sendReceiveAudio(std::span<const std::int32_t> values) {
 
 void LinkController::abandonTransmission() {
     p_.flags.receiveActive = true;
-    p_.flags.txInProgress = false;
+    p_.flags.tx = TxState::Receiving;
     p_.transmission.end();
     transmissionEnded();
 }
@@ -167,7 +167,7 @@ void LinkController::transmissionEnded() {
     p_.session.txAudio().clear();
 }
 
-bool LinkController::transmitting() const { return p_.flags.txInProgress; }
+bool LinkController::transmitting() const { return p_.flags.txInProgress(); }
 
 bool LinkController::transmitChainReady() const { return p_.flags.txChainReady; }
 
@@ -183,9 +183,9 @@ void LinkController::format(std::uint8_t mode, std::uint8_t rate) {
 void LinkController::startTransmission() {
     // A T during a transmission starts it again with empty queues; a local one ends
     // first, its PTT released.
-    if ((p_.flags.txInProgress && p_.flags.localTransmission) || p_.flags.testToneActive)
+    if ((p_.flags.txInProgress() && p_.flags.localTransmission()) || p_.flags.testToneActive())
         p_.cycle.endEveryTransmission();
-    if (p_.flags.txInProgress) p_.transmission.end();
+    if (p_.flags.txInProgress()) p_.transmission.end();
     p_.transmission.lockControls();
     p_.cycle.stopAllSound();
     p_.controls.setVisible(ctl::Label_TX_en_cours, true);

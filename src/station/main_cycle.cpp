@@ -15,15 +15,15 @@ void Station::mainCycle() {
     pttInputStep();
 
     const bool receiving =
-        !s_.flags.txInProgress && s_.flags.processingRunning && s_.flags.formatChecked && !s_.flags.testToneActive;
+        !s_.flags.txInProgress() && s_.flags.processingRunning && s_.flags.formatChecked && !s_.flags.testToneActive();
     if (receiving && !s_.flags.blockBusy) {
         if (!s_.engine.anyCaptureCopying()) s_.engine.pollCapture();
         for (const int k : {1, 2})
             if (s_.engine.captureSlot(k).ready) processCapturedBuffer(k);
     }
-    if (receiving && !s_.engine.anyOutputFilling()) s_.engine.feedPlayback(s_.flags.testToneActive);
-    if (s_.flags.txInProgress) transmitStep();
-    if (s_.flags.testToneActive && !s_.engine.anyOutputFilling()) s_.engine.feedPlayback(s_.flags.testToneActive);
+    if (receiving && !s_.engine.anyOutputFilling()) s_.engine.feedPlayback(s_.flags.testToneActive());
+    if (s_.flags.txInProgress()) transmitStep();
+    if (s_.flags.testToneActive() && !s_.engine.anyOutputFilling()) s_.engine.feedPlayback(s_.flags.testToneActive());
 }
 
 bool Station::pttReleaseStep() {
@@ -35,7 +35,7 @@ bool Station::pttReleaseStep() {
 
 bool Station::deviceOpenStep() {
     // The calibration tone holds the TX card until it ends, as a transmission does.
-    if (s_.flags.txInProgress || s_.flags.testToneActive || !s_.flags.startRequested || s_.flags.devicesOpened ||
+    if (s_.flags.txInProgress() || s_.flags.testToneActive() || !s_.flags.startRequested || s_.flags.devicesOpened ||
         s_.flags.openingDevices)
         return false;
     s_.flags.openingDevices = true;
@@ -47,7 +47,7 @@ bool Station::deviceOpenStep() {
     s_.display.initTransform(sizes.captureRate, sizes.blockLength());
     s_.engine.openCapture(s_.engine.cards()[CardRole::Rx]);
     if (s_.receive.config().noiseReducerLevel != 1) s_.receive.resetNoiseReducer();
-    s_.engine.openPlayback(false, s_.flags.txInProgress || s_.flags.testToneActive, s_.flags.txInProgress);
+    s_.engine.openPlayback(false, s_.flags.txInProgress() || s_.flags.testToneActive(), s_.flags.txInProgress());
     s_.controls.setRange(ctl::REGLAGE_FREQUENCE, -s_.tuning.halfBandHz() / kTuneStepHz,
                          s_.tuning.maxOffsetHz() / kTuneStepHz);
     // The first open re-applies the stored offset; later ones tune to the middle column.
@@ -66,12 +66,12 @@ void Station::pttInputStep() {
     s_.ptt.inputPrevious = s_.ptt.inputState;
     // An activation from receive starts a voice transmission; any other change (a
     // release, or an activation during a transmission) ends it after the delay.
-    if (s_.ptt.inputState && !s_.flags.txInProgress && !s_.flags.testToneActive) {
+    if (s_.ptt.inputState && !s_.flags.txInProgress() && !s_.flags.testToneActive()) {
         transmission_.press(LocalSource::Voice);
         if (!transmission_.startLocal(false)) transmission_.release(LocalSource::Voice);
         return;
     }
-    if (!s_.flags.txInProgress || !s_.flags.localTransmission) return;
+    if (!s_.flags.txInProgress() || !s_.flags.localTransmission()) return;
     s_.ptt.releaseWaiting = true;
     s_.ptt.releaseTimeMs = s_.ports.clock.nowMs();
 }
@@ -81,7 +81,7 @@ void Station::processCapturedBuffer(int k) {
     if (!s_.engine.finishCapturedBuffer(k)) return;
     // More than one buffer completed since the last processing: play what is queued and
     // hold the speaker queue between 170 % and 250 % of one buffer.
-    if (!s_.engine.anyOutputFilling()) s_.engine.feedPlayback(s_.flags.testToneActive);
+    if (!s_.engine.anyOutputFilling()) s_.engine.feedPlayback(s_.flags.testToneActive());
     if (s_.speakerPacing == SpeakerPacing::FollowCard) s_.engine.regulateSpeakerQueue();
 }
 
@@ -152,7 +152,8 @@ void Station::transmitStep() {
         modulate(chunk);
         link.removeFirst(chunk.size());
     }
-    if (s_.engine.txFrames() >= quarterBuffer && !s_.engine.anyOutputFilling()) s_.engine.feedPlayback(s_.flags.testToneActive);
+    if (s_.engine.txFrames() >= quarterBuffer && !s_.engine.anyOutputFilling())
+        s_.engine.feedPlayback(s_.flags.testToneActive());
     linkEndStep();
 }
 
@@ -195,7 +196,7 @@ void Station::linkEndStep() {
     }
     if (s_.flags.txEndPadded && s_.engine.txFrames() == 0) {
         s_.flags.receiveActive = true;
-        s_.flags.txInProgress = false;
+        s_.flags.tx = TxState::Receiving;
         transmission_.end();
         linkController_.transmissionEnded();
     }

@@ -14,7 +14,7 @@ void MonitorController::timer2() {
             p_.controls.setText(ctl::Label_CPU, "CPU: " + std::to_string(load_.show(*percent)) + " %");
     }
     const CycleFlags& flags = p_.flags;
-    if (!flags.processingRunning || flags.blockBusy || !flags.formatChecked || flags.txInProgress) return;
+    if (!flags.processingRunning || flags.blockBusy || !flags.formatChecked || flags.txInProgress()) return;
     if (watchdog_.capturing(p_.engine.captureCount())) {
         p_.controls.setVisible(ctl::detecte_PC_pb_RX, false);
         return;
@@ -29,7 +29,7 @@ void MonitorController::timer2() {
 
 void MonitorController::timer3() {
     WaveEngine& engine = p_.engine;
-    if (p_.flags.testToneActive || p_.flags.txInProgress || engine.refillCount() == 0) return;
+    if (p_.flags.testToneActive() || p_.flags.txInProgress() || engine.refillCount() == 0) return;
     if (p_.pacing == SpeakerPacing::EverySample) {
         engine.clearRefillStatistics();
         return;

@@ -123,7 +123,7 @@ void SerialPttController::inputPortClick(int port) {
     if (p_.ptt.inputPort) return;
     // Without an input a voice transmission it started has nothing to end it.
     const bool buttonDown = p_.windows.txOpen() || p_.windows.rxOpen() || p_.transmission.source() != LocalSource::None;
-    if (!p_.flags.linkClientConnected && !buttonDown && p_.flags.txInProgress) p_.transmission.endLocal();
+    if (!p_.flags.linkClientConnected && !buttonDown && p_.flags.txInProgress()) p_.transmission.endLocal();
 }
 
 void SerialPttController::keyOn() {

@@ -76,15 +76,15 @@ void Station::restartWithNewFormat() {
 }
 
 void Station::endEveryTransmission() {
-    if (s_.flags.testToneActive) {
+    if (s_.flags.testToneActive()) {
         if (correctionWindows_.txOpen()) correctionWindows_.endTxCalibration();
         else transmitControls_.calibrationToneClick(false);
     }
-    if (s_.flags.txInProgress && s_.flags.localTransmission) {
+    if (s_.flags.txInProgress() && s_.flags.localTransmission()) {
         s_.ptt.releaseWaiting = false;
         transmission_.stopVoice();
         transmission_.release(LocalSource::Tune);
-    } else if (s_.flags.txInProgress) {
+    } else if (s_.flags.txInProgress()) {
         linkController_.abandonTransmission();
     }
     // Whatever happened before, the transmitter is released.

@@ -46,7 +46,7 @@ void Transmission::unlockControls() {
 
 bool Transmission::start(bool withoutMicrophone) {
     p_.flags.txChainReady = false;
-    p_.flags.txInProgress = true;
+    p_.flags.tx = TxState::Link;  // startLocal() makes it local once it runs
     p_.flags.receiveActive = false;
     updateLinkAudio();
     BufferSizes& sizes = p_.engine.sizes();
@@ -63,7 +63,7 @@ bool Transmission::start(bool withoutMicrophone) {
     if (!p_.engine.openPlayback(true, true, true)) {
         // No TX card, no transmission, and never a keyed PTT: back to receive.
         sayNoTxCard();
-        p_.flags.txInProgress = false;
+        p_.flags.tx = TxState::Receiving;
         end();
         return false;
     }
@@ -95,8 +95,7 @@ void Transmission::startMicrophone() {
 void Transmission::end() {
     // Back to receive through the restart pattern: the next tick reopens the receive
     // devices.
-    p_.flags.localTransmission = false;
-    p_.flags.testToneActive = false;
+    p_.flags.tx = TxState::Receiving;
     returnToReceive();
     p_.flags.txChainReady = false;
     p_.receiver.applyTuning(p_.tuning.offsetHz());
@@ -118,13 +117,13 @@ bool Transmission::startLocal(bool withoutMicrophone) {
     p_.cycle.stopAllSound();
     // The transmitter is keyed only when there is something to send it.
     if (!start(withoutMicrophone)) return false;
-    p_.flags.localTransmission = true;
+    p_.flags.tx = TxState::Local;
     keyOn();
     return true;
 }
 
 void Transmission::endLocal() {
-    p_.flags.txInProgress = false;
+    p_.flags.tx = TxState::Receiving;
     end();
     keyOff();
 }
@@ -136,13 +135,13 @@ void Transmission::stopVoice() {
 
 bool Transmission::startCalibrationTone(int hz, std::int32_t amplitudeCorrection, std::int32_t phaseCorrection) {
     p_.cycle.stopAllSound();
-    p_.flags.testToneActive = true;
+    p_.flags.tx = TxState::Tone;
     p_.tone.amplitudeCorrection = amplitudeCorrection;
     p_.tone.phaseCorrection = phaseCorrection;
     p_.mix.setFrequency(hz, 11025);
     if (!p_.engine.openTonePlayback(p_.tone)) {
         sayNoTxCard();
-        p_.flags.testToneActive = false;
+        p_.flags.tx = TxState::Receiving;
         returnToReceive();
         return false;
     }
@@ -152,7 +151,7 @@ bool Transmission::startCalibrationTone(int hz, std::int32_t amplitudeCorrection
 
 void Transmission::endCalibrationTone() {
     p_.engine.stopPlayback();
-    p_.flags.testToneActive = false;
+    p_.flags.tx = TxState::Receiving;
     returnToReceive();
     p_.controls.setEnabled(ctl::Correction_phase_amplitude_RX, receiverIsSdr());
     keyOff();

@@ -9,7 +9,7 @@
 #include "station/cycle_flags.hpp"
 #include "station/station_cycle.hpp"
 #include "transmit/calibration_tone.hpp"
-#include "transmit/local_source.hpp"
+#include "transmit/transmit_state.hpp"
 #include "transmit/ptt.hpp"
 #include "transmit/transmit_chain.hpp"
 #include "ui/controls_model.hpp"

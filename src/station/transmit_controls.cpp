@@ -12,7 +12,7 @@ constexpr ControlName kLockedForTone[] = {ctl::Connection,     ctl::Type_recepte
                                           ctl::Carte_son_micro};
 }  // namespace
 
-bool TransmitControls::busy() const { return p_.flags.txInProgress || p_.flags.testToneActive; }
+bool TransmitControls::busy() const { return p_.flags.txInProgress() || p_.flags.testToneActive(); }
 
 void TransmitControls::voiceClick(bool down) {
     if (down) {
@@ -27,7 +27,7 @@ void TransmitControls::voiceClick(bool down) {
     }
     const bool wasDown = p_.transmission.source() == LocalSource::Voice;
     p_.transmission.release(LocalSource::Voice);
-    if (!wasDown || !p_.flags.txInProgress || !p_.flags.localTransmission) return;
+    if (!wasDown || !p_.flags.txInProgress() || !p_.flags.localTransmission()) return;
     // Back to receive after the latency, so the last buffers reach the transmitter.
     p_.ptt.releaseWaiting = true;
     p_.ptt.releaseTimeMs = p_.clock.nowMs();
@@ -36,12 +36,12 @@ void TransmitControls::voiceClick(bool down) {
 void TransmitControls::tuneClick(bool down) {
     if (down) {
         // The tone gives way to tune (below); anything else keeps the button up.
-        if (p_.flags.txInProgress || !p_.transmission.tuneAvailable()) {
+        if (p_.flags.txInProgress() || !p_.transmission.tuneAvailable()) {
             p_.transmission.release(LocalSource::Tune);
             return;
         }
         p_.transmission.press(LocalSource::Tune);
-        if (p_.flags.testToneActive) {
+        if (p_.flags.testToneActive()) {
             // The tone gives way, and the transmit balance window with it if the tone is its.
             if (p_.correctionWindows.txOpen()) p_.correctionWindows.endTxCalibration();
             else endCalibrationTone();
@@ -58,7 +58,7 @@ void TransmitControls::tuneClick(bool down) {
     // Only the carrier this button started ends here.
     const bool wasDown = p_.transmission.source() == LocalSource::Tune;
     p_.transmission.release(LocalSource::Tune);
-    if (!wasDown || !p_.flags.txInProgress || !p_.flags.localTransmission) return;
+    if (!wasDown || !p_.flags.txInProgress() || !p_.flags.localTransmission()) return;
     p_.transmission.endLocal();
 }
 
@@ -67,7 +67,7 @@ void TransmitControls::calibrationToneClick(bool down) {
         // Only from receive, and only while the link, a transmission or a balance window
         // leaves the tone available.
         if (busy() || !p_.transmission.toneAvailable()) {
-            p_.controls.setDown(ctl::TX_3000_Hz, p_.flags.testToneActive);
+            p_.controls.setDown(ctl::TX_3000_Hz, p_.flags.testToneActive());
             return;
         }
         p_.controls.setDown(ctl::TX_3000_Hz, true);
@@ -79,7 +79,7 @@ void TransmitControls::calibrationToneClick(bool down) {
     }
     p_.controls.setDown(ctl::TX_3000_Hz, false);
     // The transmit balance window's tone is the window's to end.
-    if (!p_.flags.testToneActive || p_.correctionWindows.txOpen()) return;
+    if (!p_.flags.testToneActive() || p_.correctionWindows.txOpen()) return;
     endCalibrationTone();
 }
 

@@ -36,7 +36,7 @@ TEST(TransmitScript, TuneKeysForItsDurationAndReleasesAtItsEnd) {
         EXPECT_TRUE(keyedWhileRunning);
         EXPECT_TRUE(script.finished());
         EXPECT_FALSE(f.serial.keyed("ttyUSB0"));
-        EXPECT_FALSE(f.flags().txInProgress);
+        EXPECT_FALSE(f.flags().txInProgress());
     }
 }
 
@@ -51,7 +51,7 @@ TEST(TransmitScript, AStopInTheMiddleReleasesThePtt) {
     runTransmitBatch(*f.station, f.roles, f.clock, script, 60, stop);
     EXPECT_FALSE(script.finished());
     EXPECT_FALSE(f.serial.keyed("ttyUSB0"));
-    EXPECT_FALSE(f.flags().txInProgress);
+    EXPECT_FALSE(f.flags().txInProgress());
     EXPECT_TRUE(f.serial.open_.empty());  // and the port closed
 }
 

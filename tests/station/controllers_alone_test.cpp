@@ -117,8 +117,8 @@ TEST(TransmissionAlone, ALocalTransmissionKeysOnlyWhenTheTxCardOpens) {
         if (!opens) p.wave.failNext(WaveDirection::Playback, ScriptedWaveApi::Call::Open, kWaveBadDevice, 2);
         EXPECT_EQ(p.transmission.startLocal(false), opens);
         EXPECT_EQ(p.serial.keyed("ttyS0"), opens);
-        EXPECT_EQ(p.s.flags.txInProgress, opens);
-        EXPECT_EQ(p.s.flags.localTransmission, opens);
+        EXPECT_EQ(p.s.flags.txInProgress(), opens);
+        EXPECT_EQ(p.s.flags.localTransmission(), opens);
         EXPECT_EQ(p.view.messages.size(), opens ? 0u : 1u);
         ASSERT_FALSE(p.cycle.calls.empty());
         EXPECT_EQ(p.cycle.calls.front(), "stopAllSound");
@@ -126,7 +126,7 @@ TEST(TransmissionAlone, ALocalTransmissionKeysOnlyWhenTheTxCardOpens) {
         EXPECT_EQ(p.cycle.count("initReceive"), opens ? 0 : 1);
         p.transmission.endLocal();
         EXPECT_FALSE(p.serial.keyed("ttyS0"));
-        EXPECT_FALSE(p.s.flags.txInProgress);
+        EXPECT_FALSE(p.s.flags.txInProgress());
         EXPECT_FALSE(p.s.controls.get("Label_TX_en_cours").visible);
         EXPECT_TRUE(p.s.controls.get("Carte_son_RX").enabled);
     }
@@ -135,13 +135,13 @@ TEST(TransmissionAlone, ALocalTransmissionKeysOnlyWhenTheTxCardOpens) {
 TEST(TransmitControlsAlone, OneTransmissionAtATime) {
     TransmitParts p;
     p.buttons.tuneClick(true);
-    EXPECT_TRUE(p.s.flags.txInProgress);
+    EXPECT_TRUE(p.s.flags.txInProgress());
     EXPECT_EQ(p.s.tune.frequencyHz(), 1000);
     EXPECT_EQ(p.s.tune.rate(), p.s.transmit.audioRate());
     p.buttons.voiceClick(true);
     EXPECT_FALSE(p.s.controls.get("transmission_phonie").down);
     p.buttons.tuneClick(false);
-    EXPECT_FALSE(p.s.flags.txInProgress);
+    EXPECT_FALSE(p.s.flags.txInProgress());
     EXPECT_FALSE(p.serial.keyed("ttyS0"));
 }
 
@@ -169,13 +169,13 @@ TEST(CorrectionWindowsAlone, TheTransmitWindowsToneEndsWithItsCancel) {
     p.s.transmit.options().amplitudeCorrection = 4;
     p.windows.txButtonClick(true);
     EXPECT_TRUE(p.windows.txOpen());
-    EXPECT_TRUE(p.s.flags.testToneActive);
+    EXPECT_TRUE(p.s.flags.testToneActive());
     EXPECT_TRUE(p.serial.keyed("ttyS0"));
     p.windows.txAmplitudeChange(30);
     EXPECT_EQ(p.s.tone.amplitudeCorrection, 30);
     p.windows.txCancel();
     EXPECT_FALSE(p.windows.txOpen());
-    EXPECT_FALSE(p.s.flags.testToneActive);
+    EXPECT_FALSE(p.s.flags.testToneActive());
     EXPECT_FALSE(p.serial.keyed("ttyS0"));
     EXPECT_EQ(p.s.transmit.options().amplitudeCorrection, 4);
 }

@@ -100,15 +100,16 @@ Figures runFaults(unsigned seed, long ticks) {
 
         const CycleFlags& flags = f.flags();
         // A transmission runs on the TX card; the PTT is keyed only by a local one or the tone.
-        if ((flags.txInProgress || flags.testToneActive) && !f.engine().playbackIsTxCard()) {
+        if ((flags.txInProgress() || flags.testToneActive()) && !f.engine().playbackIsTxCard()) {
             ADD_FAILURE() << "seed " << seed << " tick " << tick << ": transmitting without the TX card" << story();
             return figures;
         }
-        if (f.serial.keyed("ttyS0") && !(flags.txInProgress && flags.localTransmission) && !flags.testToneActive) {
+        if (f.serial.keyed("ttyS0") && !(flags.txInProgress() && flags.localTransmission()) &&
+            !flags.testToneActive()) {
             ADD_FAILURE() << "seed " << seed << " tick " << tick << ": PTT keyed outside a local transmission" << story();
             return figures;
         }
-        if (flags.txInProgress && flags.testToneActive) {
+        if (flags.txInProgress() && flags.testToneActive()) {
             ADD_FAILURE() << "seed " << seed << " tick " << tick << ": a transmission and the tone at once" << story();
             return figures;
         }
@@ -125,7 +126,7 @@ Figures runFaults(unsigned seed, long ticks) {
         f.tick();
         if (k % 110 == 0) st.timer2();
     }
-    const bool transmitting = f.flags().txInProgress || f.flags().testToneActive;
+    const bool transmitting = f.flags().txInProgress() || f.flags().testToneActive();
     if (!transmitting) {
         EXPECT_TRUE(f.flags().processingRunning) << "seed " << seed;
         EXPECT_TRUE(f.wave.isOpen(WaveDirection::Capture))
@@ -135,8 +136,8 @@ Figures runFaults(unsigned seed, long ticks) {
     }
     st.formClose();
     EXPECT_FALSE(f.serial.keyed("ttyS0")) << "seed " << seed;
-    EXPECT_FALSE(f.flags().txInProgress) << "seed " << seed;
-    EXPECT_FALSE(f.flags().testToneActive) << "seed " << seed;
+    EXPECT_FALSE(f.flags().txInProgress()) << "seed " << seed;
+    EXPECT_FALSE(f.flags().testToneActive()) << "seed " << seed;
     return figures;
 }
 

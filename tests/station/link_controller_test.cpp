@@ -109,7 +109,7 @@ TEST(Link, ATransmissionReportsItsBacklogEchoesAndEndsWhenTheClientLeaves) {
     f.receive(frame('P', 1));  // not transmitting: no echo
     EXPECT_TRUE(f.link.sent.empty());
     f.receive(frame('T', 0));
-    EXPECT_TRUE(f.flags().txInProgress);
+    EXPECT_TRUE(f.flags().txInProgress());
     EXPECT_TRUE(f.flags().txChainReady);
     EXPECT_FALSE(f.flags().receiveActive);
     EXPECT_TRUE(f.controls().get("Label_TX_en_cours").visible);
@@ -124,7 +124,7 @@ TEST(Link, ATransmissionReportsItsBacklogEchoesAndEndsWhenTheClientLeaves) {
     EXPECT_EQ(f.controls().get("NOMBRE_MILLIERS").text, "N=3");
     // The client leaves in the middle: the transmission ends at once, receive comes back.
     f.l().clientDisconnected();
-    EXPECT_FALSE(f.flags().txInProgress);
+    EXPECT_FALSE(f.flags().txInProgress());
     EXPECT_TRUE(f.flags().receiveActive);
     EXPECT_FALSE(f.controls().get("Label_TX_en_cours").visible);
     EXPECT_NE(f.memo().find("ORVANDEL disconnected"), std::string::npos);
@@ -141,11 +141,11 @@ TEST(Link, TheLastBlockEndsTheTransmissionOnceItHasPlayed) {
     f.receive(frame('R', 1100, 1100));
     EXPECT_TRUE(f.flags().linkTxEndRequested);
     // The modulator takes the queue, the end pads the TX queue and it plays out.
-    for (int k = 0; k < 200 && f.flags().txInProgress; ++k) {
+    for (int k = 0; k < 200 && f.flags().txInProgress(); ++k) {
         f.wave.finishPlayback();
         f.tick();
     }
-    EXPECT_FALSE(f.flags().txInProgress);
+    EXPECT_FALSE(f.flags().txInProgress());
     EXPECT_FALSE(f.flags().linkTxEndRequested);
     EXPECT_TRUE(f.station->linkSession().txAudio().empty());
 }

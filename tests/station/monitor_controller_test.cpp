@@ -23,7 +23,7 @@ TEST(MonitorsAlone, TheWatchdogRestartsTheDevicesOnlyWhenCaptureStalledWhileRece
     };
     const Case kCases[] = {
         {"receiving", [](CycleFlags&) {}, true},
-        {"transmitting", [](CycleFlags& f) { f.txInProgress = true; }, false},
+        {"transmitting", [](CycleFlags& f) { f.tx = TxState::Link; }, false},
         {"a block in work", [](CycleFlags& f) { f.blockBusy = true; }, false},
         {"stopped", [](CycleFlags& f) { f.processingRunning = false; }, false},
     };

@@ -82,18 +82,18 @@ TEST(SerialPtt, TheOutputOpensReleasedAndKeysOnlyForLocalTransmissions) {
 
     f.st().transmitControls().tuneClick(true);
     EXPECT_TRUE(f.serial.keyed("ttyS1"));
-    EXPECT_TRUE(f.flags().txInProgress);
+    EXPECT_TRUE(f.flags().txInProgress());
     EXPECT_EQ(f.wave.opens.back().channels, 2);
     EXPECT_EQ(f.wave.opens.back().samplesPerSecond, 44100);
     f.ticks(3);
     EXPECT_GT(f.engine().txFrames(), 0u);
     f.st().transmitControls().tuneClick(false);
     EXPECT_FALSE(f.serial.keyed("ttyS1"));
-    EXPECT_FALSE(f.flags().txInProgress);
+    EXPECT_FALSE(f.flags().txInProgress());
 
     f.st().transmitControls().calibrationToneClick(true);
     EXPECT_TRUE(f.serial.keyed("ttyS1"));
-    EXPECT_TRUE(f.flags().testToneActive);
+    EXPECT_TRUE(f.flags().testToneActive());
     EXPECT_EQ(f.wave.opens.back().samplesPerSecond, 11025);
     f.st().transmitControls().calibrationToneClick(false);
     EXPECT_FALSE(f.serial.keyed("ttyS1"));
@@ -106,7 +106,7 @@ TEST(SerialPtt, TheOutputOpensReleasedAndKeysOnlyForLocalTransmissions) {
     f.tick();
     const auto start = encodeLinkFrame('T', 0);
     f.st().link().received(start);
-    EXPECT_TRUE(f.flags().txInProgress);
+    EXPECT_TRUE(f.flags().txInProgress());
     EXPECT_FALSE(f.serial.keyed("ttyS1"));
 }
 
@@ -122,8 +122,8 @@ TEST(SerialPtt, ClosingTheWindowDuringATransmissionReleasesThePttFirst) {
         ASSERT_TRUE(f.serial.keyed("ttyS1")) << what;
         f.st().formClose();
         EXPECT_FALSE(f.serial.keyed("ttyS1")) << what;
-        EXPECT_FALSE(f.flags().txInProgress) << what;
-        EXPECT_FALSE(f.flags().testToneActive) << what;
+        EXPECT_FALSE(f.flags().txInProgress()) << what;
+        EXPECT_FALSE(f.flags().testToneActive()) << what;
         EXPECT_FALSE(f.wave.isOpen(kPlayback) && f.engine().playbackIsTxCard()) << what;
     }
 }
@@ -176,7 +176,7 @@ TEST(SerialPtt, TheFootSwitchStartsVoiceAndItsReleaseEndsItAfterTheLatency) {
     f.startReceiving();
     f.serial.switchOn["ttyS0"] = true;
     f.tick();
-    EXPECT_TRUE(f.flags().txInProgress);
+    EXPECT_TRUE(f.flags().txInProgress());
     EXPECT_TRUE(f.controls().get("transmission_phonie").down);
     EXPECT_TRUE(f.serial.keyed("ttyS1"));
     // The microphone opened: 16-bit mono at its rate.
@@ -187,10 +187,10 @@ TEST(SerialPtt, TheFootSwitchStartsVoiceAndItsReleaseEndsItAfterTheLatency) {
     f.tick();
     const std::int64_t released = f.clock.nowMs();
     while (f.clock.nowMs() - released < 440) f.tick();
-    EXPECT_TRUE(f.flags().txInProgress);
+    EXPECT_TRUE(f.flags().txInProgress());
     while (f.clock.nowMs() - released < 450) f.tick();
     f.tick();
-    EXPECT_FALSE(f.flags().txInProgress);
+    EXPECT_FALSE(f.flags().txInProgress());
     EXPECT_FALSE(f.controls().get("transmission_phonie").down);
     EXPECT_FALSE(f.serial.keyed("ttyS1"));
 }
@@ -205,7 +205,7 @@ TEST(SerialPtt, APressDuringAButtonVoiceTransmissionEndsItAndTuneIgnoresTheSwitc
     EXPECT_TRUE(f.st().ptt().releaseWaiting);
     f.clock.advance(300);
     f.tick();
-    EXPECT_FALSE(f.flags().txInProgress);
+    EXPECT_FALSE(f.flags().txInProgress());
 
     WiredStation tune(2, 1);
     tune.startReceiving();
@@ -245,18 +245,18 @@ TEST(Transmission, OneTransmissionAtATime) {
     buttons.voiceClick(true);
     EXPECT_FALSE(f.controls().get("transmission_phonie").down);
     buttons.calibrationToneClick(true);
-    EXPECT_FALSE(f.flags().testToneActive);
+    EXPECT_FALSE(f.flags().testToneActive());
     EXPECT_FALSE(f.controls().get("TX_3000_Hz").enabled);
     buttons.tuneClick(false);
     // The +3000 Hz tone disables tune; the transmit window's tone gives way to it (below).
     buttons.calibrationToneClick(true);
     buttons.tuneClick(true);
-    EXPECT_TRUE(f.flags().testToneActive);
-    EXPECT_FALSE(f.flags().txInProgress);
+    EXPECT_TRUE(f.flags().testToneActive());
+    EXPECT_FALSE(f.flags().txInProgress());
     EXPECT_FALSE(f.controls().get("Transmission_tune").down);
     buttons.calibrationToneClick(false);
     buttons.tuneClick(true);
-    EXPECT_TRUE(f.flags().txInProgress);
+    EXPECT_TRUE(f.flags().txInProgress());
     buttons.tuneClick(false);
     f.ticks(2);
     // Back to receive: the receive card reopened in stereo.
@@ -299,8 +299,8 @@ TEST(Transmission, WithoutATxCardEveryStartSaysWhyAndNeverKeys) {
         EXPECT_NE(f.view.messages[0].text.find("no TX card could be opened"), std::string::npos)
             << f.view.messages[0].text;
         EXPECT_FALSE(f.serial.keyed("ttyS1"));
-        EXPECT_FALSE(f.flags().txInProgress);
-        EXPECT_FALSE(f.flags().testToneActive);
+        EXPECT_FALSE(f.flags().txInProgress());
+        EXPECT_FALSE(f.flags().testToneActive());
         const std::string log = f.controls().get("Memo_Log").text;
         EXPECT_EQ(log.find("Transmission refused: no TX card could be opened.") != std::string::npos, c.link) << log;
         f.ticks(2);
@@ -380,7 +380,7 @@ TEST(CorrectionWindows, NeitherOpensWhileTheLinkIsOpenOrTheOtherIs) {
     w.rxButtonClick(true);
     w.txButtonClick(true);
     EXPECT_FALSE(w.txOpen());
-    EXPECT_FALSE(f.flags().testToneActive);
+    EXPECT_FALSE(f.flags().testToneActive());
 }
 
 TEST(CorrectionWindows, TheTransmitWindowSendsA1500HzToneTheSlidersMoveAtOnce) {
@@ -390,7 +390,7 @@ TEST(CorrectionWindows, TheTransmitWindowSendsA1500HzToneTheSlidersMoveAtOnce) {
     CorrectionWindows& w = f.st().correctionWindows();
     w.txButtonClick(true);
     ASSERT_TRUE(w.txOpen());
-    EXPECT_TRUE(f.flags().testToneActive);
+    EXPECT_TRUE(f.flags().testToneActive());
     EXPECT_TRUE(f.serial.keyed("ttyS1"));
     EXPECT_FALSE(f.controls().get("Connection").enabled);
     const auto peaks = [&] {
@@ -409,7 +409,7 @@ TEST(CorrectionWindows, TheTransmitWindowSendsA1500HzToneTheSlidersMoveAtOnce) {
     // The +3000 Hz button cannot end the window's tone, nor can tune's release.
     f.st().transmitControls().calibrationToneClick(false);
     f.st().transmitControls().tuneClick(false);
-    EXPECT_TRUE(f.flags().testToneActive);
+    EXPECT_TRUE(f.flags().testToneActive());
     EXPECT_TRUE(f.serial.keyed("ttyS1"));
     // The first two buffers are the opening's silence.
     peaks();
@@ -420,7 +420,7 @@ TEST(CorrectionWindows, TheTransmitWindowSendsA1500HzToneTheSlidersMoveAtOnce) {
     w.txCancel();
     EXPECT_EQ(f.st().transmit().options().amplitudeCorrection, 0);
     EXPECT_EQ(f.st().transmit().options().phaseCorrection, 5);
-    EXPECT_FALSE(f.flags().testToneActive);
+    EXPECT_FALSE(f.flags().testToneActive());
     EXPECT_FALSE(f.serial.keyed("ttyS1"));
     EXPECT_FALSE(w.txOpen());
     EXPECT_TRUE(f.controls().get("Connection").enabled);
@@ -429,8 +429,8 @@ TEST(CorrectionWindows, TheTransmitWindowSendsA1500HzToneTheSlidersMoveAtOnce) {
     w.txButtonClick(true);
     f.st().transmitControls().tuneClick(true);
     EXPECT_FALSE(w.txOpen());
-    EXPECT_FALSE(f.flags().testToneActive);
-    EXPECT_TRUE(f.flags().txInProgress);
+    EXPECT_FALSE(f.flags().testToneActive());
+    EXPECT_TRUE(f.flags().txInProgress());
     EXPECT_TRUE(f.serial.keyed("ttyS1"));
 }
 
