@@ -156,69 +156,78 @@ constexpr int log2W() {
     return s;
 }
 
+// The first log2(W) stages of n ≥ 2W points, two vectors of a block at a time in
+// registers. Twiddles of the small stages: lane m of stage h holds twiddle m mod h.
+void smallStagesInRegisters(float* re, float* im, int n, const float* cosine, const float* sine, float sign) {
+    vf cs[log2W() + 1];
+    vf sn[log2W() + 1];
+    for (int k = 0; k < log2W(); ++k) {
+        const int h = 1 << k;
+        for (int m = 0; m < W; ++m) {
+            cs[k][m] = cosine[h - 1 + m % h];
+            sn[k][m] = sign * sine[h - 1 + m % h];
+        }
+    }
+    for (int c = 0; c < n; c += 2 * W) {
+        vf re0 = load(re + c), re1 = load(re + c + W), im0 = load(im + c), im1 = load(im + c + W);
+        smallStages<1>(re0, re1, im0, im1, cs, sn);
+        store(re + c, re0);
+        store(re + c + W, re1);
+        store(im + c, im0);
+        store(im + c + W, im1);
+    }
+}
+
+// One stage of half-size h over n points: a vector at a time where h allows, the rest
+// one by one.
+void stage(float* re, float* im, int n, int h, const float* cs, const float* sn, float sign) {
+    const vf vsign = splat(sign);
+    for (int c = 0; c < n; c += 2 * h) {
+        float* aRe = re + c;
+        float* aIm = im + c;
+        float* pRe = aRe + h;
+        float* pIm = aIm + h;
+        int j = 0;
+        if (h >= W) {
+            for (; j < h; j += W) {
+                const vf vc = load(cs + j);
+                const vf vs = vsign * load(sn + j);
+                const vf pr = load(pRe + j);
+                const vf pi = load(pIm + j);
+                const vf ar = load(aRe + j);
+                const vf ai = load(aIm + j);
+                const vf tRe = vc * pr + vs * pi;
+                const vf tIm = vc * pi - vs * pr;
+                store(pRe + j, ar - tRe);
+                store(pIm + j, ai - tIm);
+                store(aRe + j, ar + tRe);
+                store(aIm + j, ai + tIm);
+            }
+        }
+        for (; j < h; ++j) {
+            const float vc = cs[j];
+            const float vs = sign * sn[j];
+            const float tRe = vc * pRe[j] + vs * pIm[j];
+            const float tIm = vc * pIm[j] - vs * pRe[j];
+            pRe[j] = aRe[j] - tRe;
+            pIm[j] = aIm[j] - tIm;
+            aRe[j] += tRe;
+            aIm[j] += tIm;
+        }
+    }
+}
+
 void butterflies(float* re, float* im, int stages, const float* cosine, const float* sine, bool conjugate) {
     const int n = 1 << stages;
     const float sign = conjugate ? -1.0f : 1.0f;
-    const vf vsign = splat(sign);
     int st = 0;
     if (n >= 2 * W) {
-        // Twiddles of the small stages, lane m of stage h holding twiddle m mod h.
-        vf cs[log2W() + 1];
-        vf sn[log2W() + 1];
-        for (int k = 0; k < log2W(); ++k) {
-            const int h = 1 << k;
-            for (int m = 0; m < W; ++m) {
-                cs[k][m] = cosine[h - 1 + m % h];
-                sn[k][m] = sign * sine[h - 1 + m % h];
-            }
-        }
-        for (int c = 0; c < n; c += 2 * W) {
-            vf re0 = load(re + c), re1 = load(re + c + W), im0 = load(im + c), im1 = load(im + c + W);
-            smallStages<1>(re0, re1, im0, im1, cs, sn);
-            store(re + c, re0);
-            store(re + c + W, re1);
-            store(im + c, im0);
-            store(im + c + W, im1);
-        }
+        smallStagesInRegisters(re, im, n, cosine, sine, sign);
         st = log2W();
     }
     for (; st < stages; ++st) {
         const int h = 1 << st;
-        const float* cs = cosine + (h - 1);
-        const float* sn = sine + (h - 1);
-        for (int c = 0; c < n; c += 2 * h) {
-            float* aRe = re + c;
-            float* aIm = im + c;
-            float* pRe = aRe + h;
-            float* pIm = aIm + h;
-            int j = 0;
-            if (h >= W) {
-                for (; j < h; j += W) {
-                    const vf vc = load(cs + j);
-                    const vf vs = vsign * load(sn + j);
-                    const vf pr = load(pRe + j);
-                    const vf pi = load(pIm + j);
-                    const vf ar = load(aRe + j);
-                    const vf ai = load(aIm + j);
-                    const vf tRe = vc * pr + vs * pi;
-                    const vf tIm = vc * pi - vs * pr;
-                    store(pRe + j, ar - tRe);
-                    store(pIm + j, ai - tIm);
-                    store(aRe + j, ar + tRe);
-                    store(aIm + j, ai + tIm);
-                }
-            }
-            for (; j < h; ++j) {
-                const float vc = cs[j];
-                const float vs = sign * sn[j];
-                const float tRe = vc * pRe[j] + vs * pIm[j];
-                const float tIm = vc * pIm[j] - vs * pRe[j];
-                pRe[j] = aRe[j] - tRe;
-                pIm[j] = aIm[j] - tIm;
-                aRe[j] += tRe;
-                aIm[j] += tIm;
-            }
-        }
+        stage(re, im, n, h, cosine + (h - 1), sine + (h - 1), sign);
     }
 }
 
