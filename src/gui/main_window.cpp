@@ -9,8 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -50,55 +48,6 @@ public:
 };
 
 }  // namespace
-
-WaterfallWidget::WaterfallWidget(Station& station, const WaterfallImage& image, QWidget* parent)
-    : QWidget(parent), station_(station), image_(image) {
-    setObjectName(q(ctl::Image_spectre));
-    setFixedSize(Display::kWidth, WaterfallImage::kHeaderHeight + Display::kHeight);
-    setMouseTracking(true);
-    setCursor(Qt::CrossCursor);
-}
-
-void WaterfallWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (image_.width() > 0) {
-        const std::span<const std::uint32_t> pixels = image_.composed();
-        painter.drawImage(0, 0, QImage(reinterpret_cast<const uchar*>(pixels.data()), image_.width(), image_.height(),
-                                       image_.width() * 4, QImage::Format_RGB32));
-    } else {
-        painter.fillRect(rect(), Qt::white);
-    }
-    // The passband markers over the band.
-    const ControlsModel& controls = station_.controls();
-    const struct {
-        ControlName name;
-        QColor colour;
-    } markers[] = {{ctl::Image_limite_gauche, QColor(220, 0, 0)},
-                   {ctl::Image_limite_droite, QColor(220, 0, 0)},
-                   {ctl::Image_limite_gauche_gauche, QColor(0, 90, 255)}};
-    for (const auto& m : markers) {
-        const Control& c = controls.get(m.name);
-        if (!c.visible) continue;
-        painter.setPen(QPen(m.colour, 2));
-        painter.drawLine(c.position, WaterfallImage::kHeaderHeight, c.position, height() - 1);
-    }
-}
-
-int WaterfallWidget::column(const QMouseEvent* event) const {
-    return std::clamp(static_cast<int>(event->position().x()), 0, Display::kWidth - 1);
-}
-
-void WaterfallWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->position().y() < WaterfallImage::kHeaderHeight || !isEnabled()) return;
-    station_.receiver().spectrumMouseDown(column(event));
-    update();
-}
-
-void WaterfallWidget::mouseMoveEvent(QMouseEvent* event) {
-    if (event->position().y() < WaterfallImage::kHeaderHeight || !isEnabled()) return;
-    station_.receiver().spectrumMouseMove(column(event));
-    update();
-}
 
 MainWindow::MainWindow(Station& station, const WaterfallImage& waterfall) : station_(station), image_(waterfall) {
     setObjectName(q(ctl::Form1));
@@ -279,125 +228,6 @@ void MainWindow::styleWidgets() {
     for (const ControlName name : {ctl::Label_TX_en_cours, ctl::Memo_Versions, ctl::Label_saturation,
                                    ctl::detecte_PC_pb_RX, ctl::detecte_PC_pb_TX})
         widgets_[name]->hide();
-}
-
-void MainWindow::onClick(ControlName name, std::function<void(bool)> handler) {
-    if (const auto a = actions_.find(name); a != actions_.end()) {
-        QObject::connect(a->second, &QAction::triggered, this, [handler](bool checked) { handler(checked); });
-        return;
-    }
-    auto* button = qobject_cast<QAbstractButton*>(widgets_.at(name));
-    QObject::connect(button, &QAbstractButton::clicked, this, [handler](bool checked) { handler(checked); });
-}
-
-void MainWindow::showDown(ControlName name) {
-    const bool down = station_.controls().get(name).down;
-    if (const auto a = actions_.find(name); a != actions_.end()) a->second->setChecked(down);
-    else if (auto* b = qobject_cast<QAbstractButton*>(widgets_.at(name))) b->setChecked(down);
-}
-
-void MainWindow::connectHandlers() {
-    Station& s = station_;
-    ReceiverControls& rx = s.receiver();
-    // A mode, band or rate may be refused or already in use: afterwards each button of
-    // the group shows what the station holds.
-    for (const auto& b : kModeButtons)
-        onClick(b.name, [this, &rx, mode = b.mode](bool) {
-            rx.modeClick(mode);
-            for (const auto& m : kModeButtons) showDown(m.name);
-        });
-    for (const auto& b : kBandButtons)
-        onClick(b.name, [this, &rx, name = b.name](bool) {
-            rx.bandClick(name);
-            for (const auto& band : kBandButtons) showDown(band.name);
-        });
-    for (const ControlName nr : {ctl::REDUCTEUR_WIENER_FAIBLE, ctl::REDUCTEUR_WIENER_FORT})
-        onClick(nr, [&rx, nr](bool down) { rx.noiseReducerClick(nr, down); });
-    onClick(ctl::Bouton_CAG_RX, [&rx](bool down) { rx.rxAgcClick(down); });
-    onClick(ctl::INVERSION_I_Q_RX, [&rx](bool down) { rx.rxSwapIqClick(down); });
-    onClick(ctl::Bouton_CAG_Spectre, [&rx](bool down) { rx.spectrumAgcClick(down); });
-    onClick(ctl::Bouton_spectre_gris, [&rx](bool down) { rx.greyWaterfallClick(down); });
-    onClick(ctl::Historique, [&rx](bool down) { rx.historyClick(down); });
-    onClick(ctl::La_Frequence_fixe, [&rx](bool down) { rx.fixedFrequencyClick(down); });
-    onClick(ctl::Balayage, [&rx](bool down) { rx.sweepClick(down); });
-    onClick(ctl::Autres_frequences_SDR, [&rx](bool) { rx.otherFrequenciesClick(); });
-    auto* tuning = static_cast<QSpinBox*>(widgets_[ctl::REGLAGE_FREQUENCE]);
-    QObject::connect(tuning, &QSpinBox::valueChanged, this, [this, &rx](int position) {
-        if (station_.controls().get(ctl::REGLAGE_FREQUENCE).position != position) rx.tuningControlClick(position);
-    });
-    connectSoundHandlers();
-    connectTransmitHandlers();
-    connectSettingsHandlers();
-}
-
-void MainWindow::connectSoundHandlers() {
-    Station& s = station_;
-    SoundMenus& menus = s.soundMenus();
-    onClick(ctl::Fe_regulee, [&menus](bool down) { menus.feRegulatedClick(down); });
-    onClick(ctl::CPUmetre, [&s](bool down) { s.monitors().cpuMeterClick(down); });
-    auto* latency = static_cast<QSlider*>(widgets_[ctl::TEMPS_DE_LATENCE]);
-    QObject::connect(latency, &QSlider::valueChanged, this, [&s](int position) { s.monitors().latencyChange(position); });
-    onClick(ctl::Fes_egale_Fee, [&menus](bool down) { menus.fesEqualsFeeClick(down); });
-    for (const auto& b : kMixerButtons) onClick(b.name, [&menus, name = b.name](bool) { menus.mixerButtonClick(name); });
-    for (const auto& item : cardItems()) onClick(item.name, [&menus, name = item.name](bool) { menus.cardItemClick(name); });
-    for (const auto& r : kRateItems)
-        onClick(r.name, [this, &menus, name = r.name](bool) {
-            menus.rateItemClick(name);
-            for (const auto& item : kRateItems) showDown(item.name);
-        });
-    onClick(ctl::Recepteur_type_SdR, [&menus](bool) { menus.receiverTypeClick(true); });
-    onClick(ctl::Recepteur_conversion_directe, [&menus](bool) { menus.receiverTypeClick(false); });
-}
-
-void MainWindow::connectSettingsHandlers() {
-    Station& s = station_;
-    onClick(ctl::Connection, [&s](bool) { s.link().connectionClick(); });
-    onClick(ctl::Disconnection, [&s](bool) { s.link().disconnectionClick(); });
-    onClick(ctl::Parametres_standard, [&s](bool) { s.settings().standardSettingsClick(); });
-    onClick(ctl::English1, [&s](bool) { s.languages().englishClick(); });
-    onClick(ctl::Francais1, [&s](bool) { s.languages().frenchClick(); });
-    onClick(ctl::Help, [&s](bool) { s.languages().helpClick(); });
-    onClick(ctl::A_propos_de, [&s](bool) { s.languages().aboutClick(); });
-    onClick(ctl::Abandon, [this](bool) { close(); });
-    auto* centre = static_cast<QLineEdit*>(widgets_[ctl::Frequence_centrale]);
-    QObject::connect(centre, &QLineEdit::textEdited, this,
-                     [&s](const QString& text) { s.settings().centreFrequencyChange(text.toStdString()); });
-}
-
-void MainWindow::connectTransmitHandlers() {
-    Station& s = station_;
-    TransmitControls& tx = s.transmitControls();
-    // These buttons may refuse a press: afterwards each shows what the station holds.
-    const auto button = [this](ControlName name, std::function<void(bool)> handler) {
-        onClick(name, [this, name, handler](bool down) {
-            handler(down);
-            if (auto* b = qobject_cast<QAbstractButton*>(widgets_.at(name))) b->setChecked(station_.controls().get(name).down);
-        });
-    };
-    button(ctl::transmission_phonie, [&tx](bool down) { tx.voiceClick(down); });
-    button(ctl::Transmission_tune, [&tx](bool down) { tx.tuneClick(down); });
-    button(ctl::TX_3000_Hz, [&tx](bool down) { tx.calibrationToneClick(down); });
-    button(ctl::Bouton_CAG_TX, [&tx](bool down) { tx.agcClick(down); });
-    button(ctl::FILTRE_TX, [&tx](bool down) { tx.filterClick(down); });
-    button(ctl::INVERSION_I_Q_TX, [&tx](bool down) { tx.swapIqClick(down); });
-    CorrectionWindows& windows = s.correctionWindows();
-    button(ctl::Correction_phase_amplitude_RX, [&windows](bool down) { windows.rxButtonClick(down); });
-    button(ctl::Correction_phase_amplitude_TX, [&windows](bool down) { windows.txButtonClick(down); });
-    SerialPttController& ptt = s.serialPtt();
-    for (int n = 0; n <= SerialPtt::kPorts; ++n) {
-        const ControlName out = SerialPttController::outputItem(n);
-        const ControlName in = SerialPttController::inputItem(n);
-        onClick(out, [this, &ptt, n, out](bool) {
-            ptt.outputPortClick(n);
-            actions_.at(out)->setChecked(station_.controls().get(out).down);
-        });
-        onClick(in, [this, &ptt, n, in](bool) {
-            ptt.inputPortClick(n);
-            actions_.at(in)->setChecked(station_.controls().get(in).down);
-        });
-    }
-    rxDialog_ = new CorrectionDialog(station_, true, this);
-    txDialog_ = new CorrectionDialog(station_, false, this);
 }
 
 void MainWindow::mirror(ControlName name, const Control& c) {
