@@ -174,12 +174,8 @@ void SoundMenus::applyReceiverType() {
     p_.cycle.restartWithNewFormat();
 }
 
-bool SoundMenus::feRegulated() const { return p_.monitors.feRegulated(); }
-
-void SoundMenus::setFeRegulated(bool down) { p_.monitors.setFeRegulated(down); }
-
 void SoundMenus::feRegulatedClick(bool down) {
-    setFeRegulated(down);
+    p_.monitors.setFeRegulated(down);
     p_.controls.setDown(ctl::Fe_regulee, down);
     if (!p_.flags.processingRunning) return;
     p_.flags.retuneOnOpen = false;

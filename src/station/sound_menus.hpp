@@ -145,9 +145,6 @@ public:
     void applyReceiverType();
     void feRegulatedClick(bool down);
     void fesEqualsFeeClick(bool down);
-    // Fe_regulee, whose flag the regulation owns.
-    bool feRegulated() const;
-    void setFeRegulated(bool down);
 
     // The format trial and its readout, before the devices are sized.
     void testCardFormat();

@@ -116,7 +116,7 @@ TEST(Settings, EverySettingComesBackAfterARestart) {
     EXPECT_EQ(second.sizes().fee, 96000);
     EXPECT_EQ(second.sizes().latencySetting, 14);
     EXPECT_FALSE(rx.receiverIsSdR);
-    EXPECT_FALSE(second.station->soundMenus().feRegulated());
+    EXPECT_FALSE(second.station->monitors().feRegulated());
     EXPECT_TRUE(second.station->display().grey());
     EXPECT_FALSE(rx.spectrumAgcOn);
     EXPECT_EQ(rx.mode, Mode::Lsb);

@@ -174,7 +174,7 @@ TEST(RegulatedRate, AClickWhileReceivingRestartsTheDevices) {
     StationFixture f;
     f.startReceiving();
     f.station->soundMenus().feRegulatedClick(true);
-    EXPECT_TRUE(f.station->soundMenus().feRegulated());
+    EXPECT_TRUE(f.station->monitors().feRegulated());
     EXPECT_FALSE(f.wave.isOpen(kCapture));
     EXPECT_FALSE(f.flags().retuneOnOpen);
     f.tick();
