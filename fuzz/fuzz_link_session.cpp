@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     link.clientDisconnected();
     f.tick();
     f.station->formClose();
-    if (f.serial.keyed("ttyS0") || f.flags().txInProgress) std::abort();
+    if (f.serial.keyed("ttyS0") || f.flags().txInProgress()) std::abort();
     return 0;
 }
