@@ -6,10 +6,6 @@
 
 namespace orv {
 
-namespace {
-std::int32_t roundToInt(float v) { return static_cast<std::int32_t>(simd::roundEven(v)); }
-}  // namespace
-
 int Decimator::passOn(const std::int32_t* inI, const std::int32_t* inQ, int count, bool withQ) {
     int emitted = 0;
     for (; emitted < count && static_cast<std::size_t>(fill_ + emitted) < kCapacity; ++emitted) {
@@ -60,8 +56,8 @@ int Decimator::runFractional(const std::int32_t* inI, const std::int32_t* inQ, i
         if (quotient == last) continue;
         last = quotient;
         if (emitted >= roomLeft) break;
-        outI[emitted] = roundToInt(sumI / ratio);
-        outQ[emitted] = withQ ? roundToInt(sumQ / ratio) : 0;
+        outI[emitted] = simd::roundToInt(sumI / ratio);
+        outQ[emitted] = withQ ? simd::roundToInt(sumQ / ratio) : 0;
         sumI = 0;
         sumQ = 0;
         ++emitted;
@@ -88,8 +84,8 @@ int Decimator::runWhole(const std::int32_t* inI, const std::int32_t* inQ, int co
             if (withQ) sumQ += static_cast<float>(inQ[k]);
         }
         if (inRun == whole) {
-            outI[0] = roundToInt(sumI / ratio);
-            outQ[0] = withQ ? roundToInt(sumQ / ratio) : 0;
+            outI[0] = simd::roundToInt(sumI / ratio);
+            outQ[0] = withQ ? simd::roundToInt(sumQ / ratio) : 0;
             emitted = 1;
             sumI = 0;
             sumQ = 0;

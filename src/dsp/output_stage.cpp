@@ -14,8 +14,6 @@ constexpr std::int32_t kFullScale = 32767;
 constexpr std::int32_t kLimiterKnee = 20000;
 constexpr std::int32_t kLimiterScale = 28127;
 
-std::int32_t roundToInt(float v) { return static_cast<std::int32_t>(simd::roundEven(v)); }
-
 }  // namespace
 
 std::int32_t OutputStage::softLimit(std::int32_t v) {
@@ -26,7 +24,7 @@ std::int32_t OutputStage::softLimit(std::int32_t v) {
     const float degrees = std::atan(excess) * 57.296f;
     const float limited =
         static_cast<float>(kLimiterKnee) + static_cast<float>(kFullScale - kLimiterKnee) / 90.0f * degrees;
-    const std::int32_t out = roundToInt(limited);
+    const std::int32_t out = simd::roundToInt(limited);
     return v < 0 ? -out : out;
 }
 
@@ -40,7 +38,7 @@ void OutputStage::run(const std::int32_t* audio, int n, std::int32_t inputGain, 
         std::int32_t b = a;
         std::int32_t c = a;
         if (envelopeNeeded) {
-            std::int32_t e = roundToInt(envelope_.step(static_cast<float>(std::max(std::abs(a), 10))));
+            std::int32_t e = simd::roundToInt(envelope_.step(static_cast<float>(std::max(std::abs(a), 10))));
             if (e < 200) e = 200;
             b = e <= 4000 ? a * 4000 / e : a;
             c = a * 7000 / e;
@@ -53,7 +51,7 @@ void OutputStage::run(const std::int32_t* audio, int n, std::int32_t inputGain, 
         speaker.append(static_cast<std::int16_t>(std::clamp(v, -kFullScale, kFullScale)));
     }
     const float rms = std::sqrt(power / static_cast<float>(n));
-    double level = levelHistory_.add(roundToInt(rms));
+    double level = levelHistory_.add(simd::roundToInt(rms));
     if (settings.rxAgcOn && inputGain != 0) level = level / inputGain * 100;
     localLevel_ = level * 0.7071;
     levelUpdated_ = true;

@@ -7,10 +7,6 @@
 
 namespace orv {
 
-namespace {
-std::int32_t roundToInt(float v) { return static_cast<std::int32_t>(simd::roundEven(v)); }
-}  // namespace
-
 void ReceiveChain::initReceive() {
     gain_.start();
     output_.start();
@@ -76,8 +72,8 @@ void ReceiveChain::correctIq(int count) {
     const float amplitude = static_cast<float>(config_.amplitudeCorrection + 1000);
     const float phase = static_cast<float>(config_.phaseCorrection * 1565);
     for (std::size_t n = 0; n < static_cast<std::size_t>(count); ++n) {
-        std::int32_t q = roundToInt(amplitude * static_cast<float>(blockQ_[n]) / 1000.0f);
-        q = roundToInt(static_cast<float>(q) - phase * static_cast<float>(blockI_[n]) / 1000000.0f);
+        std::int32_t q = simd::roundToInt(amplitude * static_cast<float>(blockQ_[n]) / 1000.0f);
+        q = simd::roundToInt(static_cast<float>(q) - phase * static_cast<float>(blockI_[n]) / 1000000.0f);
         blockQ_[n] = q;
     }
 }

@@ -91,5 +91,7 @@ const Kernels& kernels();
     if (!(a < 4503599627370496.0)) return v;
     return __builtin_copysign((a + 4503599627370496.0) - 4503599627370496.0, v);
 }
+// The same, as an integer.
+[[gnu::always_inline]] inline std::int32_t roundToInt(float v) { return static_cast<std::int32_t>(roundEven(v)); }
 
 }  // namespace orv::simd
