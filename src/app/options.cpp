@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <tuple>
+
+#include <arpa/inet.h>
 
 #include "display/tuning.hpp"
 #include "dsp/rates.hpp"
+#include "link/link_protocol.hpp"
 #include "settings/config_record.hpp"
 
 namespace orv {
@@ -134,7 +138,9 @@ Bilingual checkValues(Options& o) {
         if (text->empty()) continue;
         const char* first = text->data();
         const auto [end, error] = std::from_chars(first, first + text->size(), *value);
-        if (error != std::errc() || end != first + text->size() || *value < -10000 || *value > 10000)
+        // NaN passes every comparison: a value must be a finite number to be in range.
+        if (error != std::errc() || end != first + text->size() || !std::isfinite(*value) || *value < -10000 ||
+            *value > 10000)
             return takes(name, "parts per million from -10000 to 10000", "des millionièmes de -10000 à 10000", *text);
     }
     if (!o.transmit.empty() && o.transmit != "voice" && o.transmit != "tune" && o.transmit != "tone3000")
@@ -157,6 +163,9 @@ Bilingual checkValues(Options& o) {
                          "11025, 12000, 44100, 48000, 96000 ou 192000", o.rate);
         o.rateHz = hz;
     }
+    if (!o.linkAddress.empty() && !linkAddressValid(o.linkAddress))
+        return takes("--link-address", "an IPv4 or IPv6 address of this computer, or localhost",
+                     "une adresse IPv4 ou IPv6 de cet ordinateur, ou localhost", o.linkAddress);
     if (!o.offset.empty()) return parseOffset(o.offset, o.offsetHz);
     return {};
 }
@@ -188,6 +197,12 @@ Bilingual checkCombinations(const Options& o) {
     if (o.link && !o.transmit.empty())
         return {"--transmit and --link do not go together: the decoding program transmits through the link",
                 "--transmit et --link ne vont pas ensemble : le programme de décodage émet par le lien"};
+    if (o.link && o.rateHz && *o.rateHz != kLinkCaptureRate)
+        return {"--link works at 48000 samples/s, and --rate asks for " + o.rate,
+                "--link travaille à 48000 échantillons/s, et --rate demande " + o.rate};
+    if (o.stats && o.batch)
+        return {"--stats reports on the main cycle's ticks in real time; a batch run has none",
+                "--stats rend compte des tours du cycle principal en temps réel ; une course en batch n'en a pas"};
     if (o.batch && o.rxFile.empty() && o.transmit.empty() && !o.help && !o.version)
         return {"a batch run replays a recording or transmits: give --rx-file or --transmit",
                 "une course en batch rejoue un enregistrement ou émet : donnez --rx-file ou --transmit"};
@@ -195,6 +210,14 @@ Bilingual checkCombinations(const Options& o) {
 }
 
 }  // namespace
+
+bool linkAddressValid(const std::string& address) {
+    if (address == "localhost") return true;
+    in6_addr v6{};
+    in_addr v4{};
+    // inet_pton takes only the dotted quad for IPv4 (no "127.1", no port, no name).
+    return ::inet_pton(AF_INET, address.c_str(), &v4) == 1 || ::inet_pton(AF_INET6, address.c_str(), &v6) == 1;
+}
 
 std::optional<ControlName> bandButtonFor(const std::string& value) {
     for (const auto& b : kBandButtons)

@@ -46,6 +46,9 @@ struct Options {
 // The bandwidth button a --bandwidth value names, or nullptr.
 std::optional<ControlName> bandButtonFor(const std::string& value);
 
+// Whether the link can listen on `address`: an IPv4 or IPv6 literal, or localhost.
+bool linkAddressValid(const std::string& address);
+
 struct ParsedOptions {
     Options options;
     Bilingual error;  // empty when the command line is good

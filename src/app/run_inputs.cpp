@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/link_protocol.hpp"
 #include "platform/posix_files.hpp"
 #include "settings/settings_store.hpp"
 #include "station/receiver_controls.hpp"
@@ -42,6 +43,11 @@ Bilingual openRecording(const Options& options, std::optional<Recording>& rx) {
     if (options.rxLoop && !rx->seekable)
         return {"--rx-loop goes back to the start of the recording, and '" + options.rxFile + "' cannot go back",
                 "--rx-loop revient au début de l'enregistrement, et '" + options.rxFile + "' ne le permet pas"};
+    if (options.link && rx->rate != kLinkCaptureRate) {
+        const std::string r = std::to_string(rx->rate);
+        return {"--link works at 48000 samples/s, and the recording '" + options.rxFile + "' is at " + r,
+                "--link travaille à 48000 échantillons/s, et l'enregistrement '" + options.rxFile + "' est à " + r};
+    }
     return modeRateError(options.mode, rx->rate);
 }
 

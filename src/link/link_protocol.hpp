@@ -16,6 +16,8 @@ namespace orv {
 
 // The TCP port the decoding program connects to.
 inline constexpr int kLinkPort = 3020;
+// The capture rate the decoding program works at: opening the link forces it.
+inline constexpr int kLinkCaptureRate = 48000;
 
 // A frame header: 0x01 0x02 0x03, a command letter and a big-endian 16-bit value. For
 // I, S and R the value is the length of the payload that follows.

@@ -14,8 +14,43 @@ namespace orv {
 
 namespace {
 
+// A RIFF WAVE header's problem, read chunk by chunk: cut short before the sound begins,
+// or a format chunk that gives no usable rate. Empty when the header looks whole.
+Bilingual headerProblem(std::istream& in, const std::string& name) {
+    const Bilingual cut = {"the recording " + name + " is cut short: its header ends before the sound begins",
+                           "l'enregistrement " + name + " est tronqué : son en-tête s'arrête avant le début du son"};
+    const auto u32 = [](const unsigned char* b) {
+        return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    };
+    unsigned char riff[12] = {};
+    in.read(reinterpret_cast<char*>(riff), 12);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got < 4 || std::memcmp(riff, "RIFF", 4) != 0) return {};
+    if (got < 12) return cut;
+    if (std::memcmp(riff + 8, "WAVE", 4) != 0) return {};
+    unsigned char chunk[8] = {};
+    while (in.read(reinterpret_cast<char*>(chunk), 8)) {
+        const std::uint32_t size = u32(chunk + 4);
+        if (std::memcmp(chunk, "data", 4) == 0) return {};
+        if (std::memcmp(chunk, "fmt ", 4) != 0) {
+            in.seekg(size + (size & 1), std::ios::cur);
+            continue;
+        }
+        unsigned char fmt[16] = {};
+        if (!in.read(reinterpret_cast<char*>(fmt), 16)) return cut;
+        const std::uint32_t rate = u32(fmt + 4);
+        if (rate == 0 || rate >= 0x80000000u)
+            return {"the recording " + name + " is damaged: its header gives a rate of " + std::to_string(rate) +
+                        " samples/s",
+                    "l'enregistrement " + name + " est abîmé : son en-tête donne une fréquence de " +
+                        std::to_string(rate) + " échantillons/s"};
+        in.seekg(size >= 16 ? size - 16 + (size & 1) : 0, std::ios::cur);
+    }
+    return cut;
+}
+
 // Why libsndfile would not open a file, in the user's words: a folder, a missing file, a
-// WAV whose header gives an impossible rate, or not a WAV it reads.
+// WAV header cut short or giving an impossible rate, or not a WAV it reads.
 Bilingual unreadable(const std::string& path) {
     const std::string name = "'" + path + "'";
     struct stat info {};
@@ -24,28 +59,9 @@ Bilingual unreadable(const std::string& path) {
                 "impossible de lire l'enregistrement " + name + " : " + std::strerror(errno)};
     if (S_ISDIR(info.st_mode))
         return {name + " is a folder, not a recording", name + " est un dossier, pas un enregistrement"};
-    // A RIFF WAVE header whose format chunk gives no usable rate.
-    std::ifstream in(path, std::ios::binary);
-    char riff[12] = {};
-    if (in.read(riff, 12) && std::memcmp(riff, "RIFF", 4) == 0 && std::memcmp(riff + 8, "WAVE", 4) == 0) {
-        char chunk[8] = {};
-        while (in.read(chunk, 8)) {
-            std::uint32_t size = 0;
-            for (int b = 3; b >= 0; --b) size = size << 8 | static_cast<std::uint8_t>(chunk[4 + b]);
-            if (std::memcmp(chunk, "fmt ", 4) != 0) {
-                in.seekg(size + (size & 1), std::ios::cur);
-                continue;
-            }
-            unsigned char fmt[8] = {};
-            in.read(reinterpret_cast<char*>(fmt), 8);
-            const std::uint32_t rate = fmt[4] | fmt[5] << 8 | fmt[6] << 16 | static_cast<std::uint32_t>(fmt[7]) << 24;
-            if (rate == 0 || rate >= 0x80000000u)
-                return {"the recording " + name + " is damaged: its header gives a rate of " + std::to_string(rate) +
-                            " samples/s",
-                        "l'enregistrement " + name + " est abîmé : son en-tête donne une fréquence de " +
-                            std::to_string(rate) + " échantillons/s"};
-            break;
-        }
+    if (S_ISREG(info.st_mode)) {
+        std::ifstream in(path, std::ios::binary);
+        if (Bilingual problem = headerProblem(in, name); !problem.english.empty()) return problem;
     }
     const std::string reason = sf_strerror(nullptr);
     return {"cannot read the recording " + name + ": it is not a WAV file that can be read (" + reason + ")",

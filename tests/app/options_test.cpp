@@ -47,13 +47,13 @@ TEST(Options, SaysWhatIsWrong) {
         {{"--headless", "--transmit", "cw"}, "--transmit takes voice, tune or tone3000, not 'cw'"},
         {{"--headless", "--duration", "3"}, "--duration goes with --transmit"},
         {{"--headless", "--transmit", "tune", "--duration", "0"}, "--duration takes seconds from 0 to 86400, not '0'"},
-        {{"--headless", "--transmit", "tune", "--duration", "2s"}, "--duration takes seconds from 0 to 86400, not '2s'"},
+        {{"--headless", "--transmit", "tune", "--duration", "2s"},
+         "--duration takes seconds from 0 to 86400, not '2s'"},
         {{"--headless", "--batch", "--transmit", "tune"},
          "a batch transmission needs its length: give it with --duration"},
         {{"--headless", "--batch", "--transmit", "voice", "--duration", "2"},
          "a batch voice transmission needs its microphone: give it with --mic-file"},
-        {{"--headless", "--rate", "22050"},
-         "--rate takes 11025, 12000, 44100, 48000, 96000 or 192000, not '22050'"},
+        {{"--headless", "--rate", "22050"}, "--rate takes 11025, 12000, 44100, 48000, 96000 or 192000, not '22050'"},
         {{"--headless", "--rate", "48000", "--rx-file", "a.wav"},
          "--rate and --rx-file do not go together: the recording's rate is the capture rate"},
         {{"--headless", "--link", "--transmit", "tune"},
@@ -65,8 +65,35 @@ TEST(Options, SaysWhatIsWrong) {
         {{"--agc", "yes"}, "--agc takes on or off, not 'yes'"},
         {{"--centre", " 7020000"}, "--centre takes a frequency of 1 to 9 digits in hertz, not ' 7020000'"},
         {{"stray"}, "unknown option 'stray'"},
+        // Not a number passes every comparison; it is refused as out of range.
+        {{"--rx-ppm", "nan"}, "--rx-ppm takes parts per million from -10000 to 10000, not 'nan'"},
+        {{"--speaker-ppm=-nan"}, "--speaker-ppm takes parts per million from -10000 to 10000, not '-nan'"},
+        {{"--speaker-ppm", "inf"}, "--speaker-ppm takes parts per million from -10000 to 10000, not 'inf'"},
+        {{"--duration", "nan", "--transmit", "tune"}, "--duration takes seconds from 0 to 86400, not 'nan'"},
+        // The link listens on an address of this computer, written as one.
+        {{"--link", "--link-address", "foo"},
+         "--link-address takes an IPv4 or IPv6 address of this computer, or localhost, not 'foo'"},
+        {{"--link", "--link-address", "999.1.1.1"},
+         "--link-address takes an IPv4 or IPv6 address of this computer, or localhost, not '999.1.1.1'"},
+        {{"--link", "--link-address", "127.0.0.1:8000"},
+         "--link-address takes an IPv4 or IPv6 address of this computer, or localhost, not '127.0.0.1:8000'"},
+        {{"--link", "--link-address", "127.1"},
+         "--link-address takes an IPv4 or IPv6 address of this computer, or localhost, not '127.1'"},
+        {{"--headless", "--link", "--rate", "96000"}, "--link works at 48000 samples/s, and --rate asks for 96000"},
+        {{"--headless", "--batch", "--rx-file", "a.wav", "--stats"},
+         "--stats reports on the main cycle's ticks in real time; a batch run has none"},
     };
     for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error.english, c.error) << c.args[0];
+}
+
+TEST(Options, TheLinkListensOnAddressLiterals) {
+    for (const char* address : {"127.0.0.1", "0.0.0.0", "192.168.1.20", "::1", "::", "fe80::1", "localhost"}) {
+        const auto p = parseOptions({"--headless", "--link", "--link-address", address});
+        EXPECT_EQ(p.error.english, "") << address;
+        EXPECT_EQ(p.options.linkAddress, address);
+    }
+    for (const char* address : {"", "local host", "::1]", "[::1]", "1.2.3.4.5", "example.org"})
+        EXPECT_FALSE(linkAddressValid(address)) << address;
 }
 
 TEST(Options, OffsetsAreWholeNumbersWithinWhatTheSettingsKeep) {

@@ -126,6 +126,11 @@ TEST_F(RunFiles, RecordingsThatCannotServeAreRefusedWithTheReasonBeforeAnythingI
     std::ofstream(path("rate0.wav"), std::ios::binary) << wavHeader(0, 400) << std::string(400, '\0');
     std::ofstream(path("rate2g.wav"), std::ios::binary) << wavHeader(0x80000000u, 400) << std::string(400, '\0');
     std::ofstream(path("text.wav")) << "not a recording\n";
+    const std::string header = wavHeader(48000, 400);
+    std::ofstream(path("cut30.wav"), std::ios::binary) << header.substr(0, 30);
+    std::ofstream(path("cut8.wav"), std::ios::binary) << header.substr(0, 8);
+    std::ofstream(path("nodata.wav"), std::ios::binary) << header.substr(0, 36);
+    writeTone(path("at96k.wav"), 96000, 0.2);
     fs::create_directories(path("folder.wav"));
     struct Case {
         std::string args;
@@ -137,6 +142,11 @@ TEST_F(RunFiles, RecordingsThatCannotServeAreRefusedWithTheReasonBeforeAnythingI
         {"--headless --batch --rx-file " + path("rate0.wav"), "its header gives a rate of 0 samples/s"},
         {"--headless --batch --rx-file " + path("rate2g.wav"), "its header gives a rate of 2147483648 samples/s"},
         {"--headless --batch --rx-file " + path("text.wav"), "is not a WAV file that can be read"},
+        {"--headless --batch --rx-file " + path("cut30.wav"), "is cut short: its header ends before the sound begins"},
+        {"--headless --batch --rx-file " + path("cut8.wav"), "is cut short: its header ends before the sound begins"},
+        {"--headless --batch --rx-file " + path("nodata.wav"), "is cut short: its header ends before the sound begins"},
+        // The link forces 48000: a recording at another rate cannot serve it.
+        {"--headless --link --rx-file " + path("at96k.wav"), "--link works at 48000 samples/s, and the recording"},
         {"--headless --batch --rx-file " + path("folder.wav"), "is a folder, not a recording"},
         {"--headless --batch --rx-file " + path("missing.wav"), "No such file or directory"},
     };
