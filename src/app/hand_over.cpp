@@ -28,7 +28,9 @@ class HandOver final : public RealTimeAccess {
 public:
     bool enter(char** argv, Bilingual& error) const override;
     // Never asked for: enter() has handed the run over.
-    std::unique_ptr<RealTime> make(const Options&, int&, char**) const override { return nullptr; }
+    std::unique_ptr<RealTime> make(const Options&, int&, char**, const std::atomic<bool>&) const override {
+        return nullptr;
+    }
 };
 
 bool HandOver::enter(char** argv, Bilingual& error) const {

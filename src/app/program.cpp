@@ -39,6 +39,22 @@ namespace {
 std::atomic<bool> stopRequested{false};
 
 void requestStop(int) { stopRequested = true; }
+void ignoreSignal(int) {}
+
+// Every signal that would end the process by default ends the run as the end of the
+// recording does instead (a closed terminal, a timer, a stray kill), so the outputs are
+// completed and the settings saved. A reader that goes away gives a write error, never
+// a kill: SIGPIPE gets a handler that does nothing (unlike SIG_IGN, a handler is not
+// inherited by the programs the window starts).
+void handleSignals() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = requestStop;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM}) ::sigaction(signal, &action, nullptr);
+    action.sa_handler = ignoreSignal;
+    ::sigaction(SIGPIPE, &action, nullptr);
+}
 
 // The locale the user's messages follow, as the C library looks for it.
 std::string userLocale() {
@@ -284,6 +300,7 @@ int runProgram(int argc, char** argv, const RealTimeAccess& access) {
     const auto parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const std::optional<int> answered = answerAtOnce(parsed, say)) return *answered;
     const Options& options = parsed.options;
+    handleSignals();
     // Real time needs the cards, the window, the link and the serial ports, which the batch
     // program does not load: it hands the run over before anything is opened or written.
     if (Bilingual error; !options.batch && !access.enter(argv, error)) {
@@ -292,9 +309,8 @@ int runProgram(int argc, char** argv, const RealTimeAccess& access) {
     }
     Inputs inputs;
     if (const std::optional<int> failed = inputs.open(options, say)) return *failed;
-    const std::unique_ptr<RealTime> realTime = options.batch ? nullptr : access.make(options, argc, argv);
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
+    const std::unique_ptr<RealTime> realTime =
+        options.batch ? nullptr : access.make(options, argc, argv, stopRequested);
     Run run(options, inputs, realTime.get(), say);
     return run.execute();
 }

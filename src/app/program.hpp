@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "app/options.hpp"
@@ -17,8 +18,10 @@ public:
     // True when this process goes on with the real-time run; false, with the reason,
     // when the real-time program cannot be started (a hand-over does not return).
     virtual bool enter(char** argv, Bilingual& error) const = 0;
-    // The real-time parts for a run of these options, the Qt application first.
-    virtual std::unique_ptr<RealTime> make(const Options& options, int& argc, char** argv) const = 0;
+    // The real-time parts for a run of these options, the Qt application first. `stop` is
+    // set by a signal: whatever the window shows then (a message box too) gives way.
+    virtual std::unique_ptr<RealTime> make(const Options& options, int& argc, char** argv,
+                                           const std::atomic<bool>& stop) const = 0;
 };
 
 // The program: parses the command line, checks the files, builds the ports and the

@@ -33,15 +33,34 @@ struct AttachedWindow final : RealTime::Attached {
     std::unique_ptr<MainWindow> window;
 };
 
+// A signal sets the stop flag, which the main cycle reads; a modal box has an event loop
+// of its own (one may open before the main cycle even runs, while the station starts),
+// so this closes whatever box is open once a signal came, and the run goes on to end.
+class ModalBoxCloser {
+public:
+    explicit ModalBoxCloser(const std::atomic<bool>& stop) : stop_(stop) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (!stop_) return;
+            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        });
+        timer_.start(100);
+    }
+
+private:
+    const std::atomic<bool>& stop_;
+    QTimer timer_;
+};
+
 class QtRealTime final : public RealTime {
 public:
-    QtRealTime(const Options& options, int& argc, char** argv) {
+    QtRealTime(const Options& options, int& argc, char** argv, const std::atomic<bool>& stop) {
         if (options.headless) {
             application_ = std::make_unique<QCoreApplication>(argc, argv);
             return;
         }
         application_ = std::make_unique<QApplication>(argc, argv);
         gui_ = std::make_unique<GuiView>(ORVANDEL_SOURCE_HELP_DIR);
+        boxCloser_ = std::make_unique<ModalBoxCloser>(stop);
     }
 
     std::unique_ptr<WaveApi> cards() override { return std::make_unique<PortAudioWaveApi>(); }
@@ -117,6 +136,7 @@ private:
 
     std::unique_ptr<QCoreApplication> application_;
     std::unique_ptr<GuiView> gui_;
+    std::unique_ptr<ModalBoxCloser> boxCloser_;
     MainWindow* window_ = nullptr;  // owned by the caller of attach
     QtLinkSocket linkSocket_;
     QtSerialApi serial_;
@@ -127,8 +147,9 @@ private:
 class InProcess final : public RealTimeAccess {
 public:
     bool enter(char**, Bilingual&) const override { return true; }
-    std::unique_ptr<RealTime> make(const Options& options, int& argc, char** argv) const override {
-        return std::make_unique<QtRealTime>(options, argc, argv);
+    std::unique_ptr<RealTime> make(const Options& options, int& argc, char** argv,
+                                   const std::atomic<bool>& stop) const override {
+        return std::make_unique<QtRealTime>(options, argc, argv, stop);
     }
 };
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <vector>
 
 #include "dsp/simd.hpp"
 #include "settings/config_record.hpp"
@@ -213,21 +215,73 @@ TEST_F(RunFiles, SettingsThatCannotBeSavedSaySoOnceAndTheRunFails) {
     EXPECT_GT(read(path("out.wav")).samples.size(), 0u);  // the audio is still delivered
 }
 
-TEST_F(RunFiles, CtrlCEndsABatchRunAsARealTimeOneEnds) {
+// The temporaries a run writes beside its files (".out.wav.XXXXXX", "CONFORVL.SER.XXXXXX")
+// left in the folder: none once a run has ended.
+std::vector<std::string> temporariesIn(const fs::path& folder) {
+    static const std::regex kTemporary(R"(.*\.(wav|png|SER|TXT)\.[A-Za-z0-9]{6})");
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (std::regex_match(entry.path().filename().string(), kTemporary)) found.push_back(entry.path().string());
+    return found;
+}
+
+// Ctrl+C, SIGTERM, a closed terminal (SIGHUP) and the other signals that kill by default
+// end a batch run as the end of the recording would: outputs complete, settings saved.
+TEST_F(RunFiles, EverySignalThatWouldKillEndsABatchRunAsTheRecordingsEndWould) {
     // A recording that never ends: a header promising 4 GB, then zeros from a pipe.
     std::ofstream(path("endless.hdr"), std::ios::binary) << wavHeader(48000, 0xFFFFFFF0u);
-    const std::string feed = "(cat " + path("endless.hdr") + "; cat /dev/zero) | timeout --preserve-status -s INT 1 ";
-    EXPECT_EQ(batch("--mode lsb --rx-file /dev/stdin --speaker-file " + path("out.wav") + " --waterfall " +
-                        path("band.png"),
-                    feed),
-              0)
-        << err;
-    EXPECT_GT(read(path("out.wav")).samples.size(), 12000u);  // at least a second, in a valid file
+    for (const char* signal : {"INT", "TERM", "HUP", "USR1", "USR2", "ALRM"}) {
+        SCOPED_TRACE(signal);
+        fs::remove_all(path("settings"));
+        const std::string feed =
+            "(cat " + path("endless.hdr") + "; cat /dev/zero) | timeout --preserve-status -s " + signal + " 1 ";
+        EXPECT_EQ(batch("--mode lsb --rx-file /dev/stdin --speaker-file " + path("out.wav") + " --waterfall " +
+                            path("band.png"),
+                        feed),
+                  0)
+            << err;
+        EXPECT_GT(read(path("out.wav")).samples.size(), 12000u);  // at least a second, in a valid file
+        EXPECT_TRUE(fs::exists(path("band.png")));
+        // The settings are saved as the run ends; --mode was for the run.
+        const std::string saved = slurp(path("settings/CONFORVL.SER"));
+        ASSERT_EQ(saved.size(), kConfigLength);
+        EXPECT_EQ(saved[config::kMode], 1);
+        EXPECT_EQ(temporariesIn(dir), std::vector<std::string>{});
+    }
+}
+
+// A reader of standard error that goes away (a pipe into head) costs the run nothing:
+// the write fails, the run goes on and completes its outputs.
+TEST_F(RunFiles, AStandardErrorReaderThatLeavesDoesNotEndTheRun) {
+    writeTone(path("in.wav"), 48000, 2.0);
+    const std::string command = "bash -c '" + std::string(ORVANDEL_EXE) + " --dir " + path("settings") +
+                                " --headless --batch --rx-file " + path("in.wav") + " --speaker-file " +
+                                path("out.wav") + " --waterfall " + path("band.png") +
+                                " 2>&1 >/dev/null | true; exit ${PIPESTATUS[0]}'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GT(read(path("out.wav")).seconds(), 1.9);
     EXPECT_TRUE(fs::exists(path("band.png")));
-    // The settings are saved as the run ends; --mode was for the run.
-    const std::string saved = slurp(path("settings/CONFORVL.SER"));
-    ASSERT_EQ(saved.size(), kConfigLength);
-    EXPECT_EQ(saved[config::kMode], 1);
+    EXPECT_EQ(temporariesIn(dir), std::vector<std::string>{});
+}
+
+// The window program at start on a machine without a mixer program opens a message box
+// before its main cycle runs; a signal still ends it, the box closed, the settings saved.
+TEST_F(RunFiles, ASignalEndsTheWindowProgramWhateverBoxIsOpen) {
+    fs::create_directories(path("home"));
+    std::ofstream(path("home/.asoundrc")) << "pcm.!default { type null }\n";
+    writeTone(path("in.wav"), 48000, 1.0);
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
+        SCOPED_TRACE(signal);
+        fs::remove_all(path("settings"));
+        // No mixer program on an empty PATH: the box says so and waits for OK.
+        const std::string prefix = "timeout -k 20 --preserve-status -s " + std::string(signal) +
+                                   " 3 env HOME=" + path("home") + " PATH=/nonexistent QT_QPA_PLATFORM=offscreen ";
+        EXPECT_EQ(run("--rx-file " + path("in.wav") + " --speaker-file " + path("out.wav"), prefix), 0) << err;
+        EXPECT_TRUE(fs::exists(path("settings/CONFORVL.SER"))) << err;
+        EXPECT_EQ(temporariesIn(dir), std::vector<std::string>{});
+    }
 }
 
 // ORVANDEL_KERNELS forces the instruction set for the run; a name it does not know, or a
