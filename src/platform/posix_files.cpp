@@ -87,7 +87,10 @@ std::size_t PosixFiles::write(std::span<const std::uint8_t> bytes) {
     return done;
 }
 
-std::string PosixFiles::reason(int code) const { return code ? std::strerror(code) : ""; }
+std::string PosixFiles::reason(int code) const {
+    if (code == kNotARegularFile) return "not a regular file";
+    return code ? std::strerror(code) : "";
+}
 
 int PosixFiles::closeWritten() {
     if (writeFd_ < 0) return EBADF;
@@ -107,8 +110,15 @@ void PosixFiles::discardWritten() {
 
 int PosixFiles::openForReading(const std::string& path) {
     closeFd(readFd_);
-    readFd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    return readFd_ < 0 ? errno : 0;
+    // Non-blocking: a FIFO in the file's place is found out, not waited on.
+    readFd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (readFd_ < 0) return errno;
+    struct stat info {};
+    if (::fstat(readFd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        closeFd(readFd_);
+        return kNotARegularFile;
+    }
+    return 0;
 }
 
 std::ptrdiff_t PosixFiles::read(std::span<std::uint8_t> into) {

@@ -35,7 +35,10 @@ public:
     virtual std::string reason(int) const { return {}; }
     virtual int lastWriteError() const { return 0; }
 
+    // 0, or the error number; kNotARegularFile for a FIFO, a device or a folder, which can
+    // hold no settings (opening a FIFO would wait for a writer).
     virtual int openForReading(const std::string& path) = 0;
+    static constexpr int kNotARegularFile = -1;
     // Bytes read, or -1 when the read fails.
     virtual std::ptrdiff_t read(std::span<std::uint8_t> into) = 0;
     virtual int closeRead() = 0;

@@ -3,6 +3,7 @@
 // place only when complete, settings that cannot be saved, a stop by Ctrl+C, and the
 // messages in the user's language.
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
@@ -264,6 +265,22 @@ TEST_F(RunFiles, AStandardErrorReaderThatLeavesDoesNotEndTheRun) {
     EXPECT_GT(read(path("out.wav")).seconds(), 1.9);
     EXPECT_TRUE(fs::exists(path("band.png")));
     EXPECT_EQ(temporariesIn(dir), std::vector<std::string>{});
+}
+
+// A FIFO (or anything but a regular file) in a settings file's place is not waited on: it
+// is said, the run goes on with the standard settings and saves them in its place.
+TEST_F(RunFiles, ASettingsFileThatIsAFifoIsSaidAndNotWaitedOn) {
+    writeTone(path("in.wav"), 48000, 0.3);
+    for (const char* name : {"CONFORVL.SER", "SDR_QRG.TXT"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(path("settings"));
+        fs::create_directories(path("settings"));
+        ASSERT_EQ(::mkfifo(path(std::string("settings/") + name).c_str(), 0644), 0);
+        EXPECT_EQ(batch("--rx-file " + path("in.wav"), "timeout -k 5 30 "), 0) << err;
+        EXPECT_NE(err.find("settings/" + std::string(name) + " in reading mode. (not a regular file)"),
+                  std::string::npos)
+            << err;
+    }
 }
 
 // The window program at start on a machine without a mixer program opens a message box
