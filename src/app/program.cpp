@@ -207,6 +207,7 @@ private:
     }
     std::optional<int> start();
     void prepareDevices();
+    std::optional<double> boundSeconds() const;
     std::unique_ptr<Runner> planRunner();
     int finish();
 
@@ -251,6 +252,7 @@ std::optional<int> Run::start() {
     prepareDevices();
     if (!options_.transmit.empty())
         transmit_ = std::make_unique<TransmitScript>(station_, options_.transmit, options_.durationSeconds);
+    if (transmit_ && !options_.txFile.empty()) transmit_->endWithFile(devices_.tx());
     if (realTime_) realTime_->show();
     if (options_.link) {
         if (!options_.linkAddress.empty()) station_.link().setAddress(options_.linkAddress);
@@ -259,8 +261,35 @@ std::optional<int> Run::start() {
     return std::nullopt;
 }
 
-// The recordings' ends and the test aids' clock errors.
+// Whether an output of `bytesPerSecond` may pass a WAV's 4 GiB in a run of `seconds`
+// (none: no known end).
+OutputReach reachOf(std::optional<double> seconds, double bytesPerSecond) {
+    constexpr double kWavLimit = 4294967295.0 - 1e6;  // a margin for the header and the end
+    return seconds && *seconds * bytesPerSecond < kWavLimit ? OutputReach::WithinWav : OutputReach::MayPass4GiB;
+}
+
+// How long the run may go on: a batch run ends with its recording (and the silence that
+// drains it) or its transmission; a real-time one when it is stopped.
+std::optional<double> Run::boundSeconds() const {
+    if (!options_.batch) return std::nullopt;
+    constexpr double kMargin = 5;  // the drain, the release delay, the last buffers
+    if (options_.durationSeconds) return *options_.durationSeconds + kMargin;
+    const Recording& rx = *inputs_.rx;
+    // A pipe's recording says no length it can be held to.
+    if (!rx.seekable) return std::nullopt;
+    return static_cast<double>(rx.frames) / rx.rate + kMargin;
+}
+
+// The outputs' formats and reach, the recordings' ends and the test aids' clock errors.
 void Run::prepareDevices() {
+    const BufferSizes& sizes = station_.engine().sizes();
+    // An output that nothing reaches is an empty WAV at the rate it would have had.
+    devices_.tx().setSilentFormat({2, sizes.fee, 16});
+    devices_.speaker().setSilentFormat({1, sizes.fes(), 16});
+    devices_.tx().setReach(reachOf(boundSeconds(), sizes.fee * 4.0));
+    devices_.speaker().setReach(reachOf(boundSeconds(), sizes.fes() * 2.0));
+    devices_.tx().giveUpWhen(stopRequested);
+    devices_.speaker().giveUpWhen(stopRequested);
     // After the recording, the microphone gives silence, as a card would.
     if (inputs_.mic) devices_.mic().setDrain(std::numeric_limits<std::int64_t>::max() / 4);
     if (inputs_.rx && !options_.rxLoop) devices_.rx().setDrain(drainFrames(station_, inputs_.rx->rate));

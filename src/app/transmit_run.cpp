@@ -1,5 +1,7 @@
 #include "app/transmit_run.hpp"
 
+#include <cmath>
+
 namespace orv {
 
 void TransmitScript::press(bool down) {
@@ -7,6 +9,17 @@ void TransmitScript::press(bool down) {
     if (kind_ == "voice") buttons.voiceClick(down);
     else if (kind_ == "tune") buttons.tuneClick(down);
     else buttons.calibrationToneClick(down);
+}
+
+bool TransmitScript::heldLongEnough(std::int64_t nowMs) {
+    if (!seconds_) return false;
+    // Voice ends after the release delay, which the file takes too.
+    if (!file_ || kind_ == "voice") return static_cast<double>(nowMs - startMs_) >= *seconds_ * 1000;
+    const int rate = file_->outputRate();
+    if (rate == 0) return false;
+    const auto frames = std::llround(*seconds_ * rate);
+    file_->limitFrames(frames);
+    return file_->framesWritten() >= frames;
 }
 
 void TransmitScript::tick(std::int64_t nowMs) {
@@ -18,7 +31,7 @@ void TransmitScript::tick(std::int64_t nowMs) {
             phase_ = Phase::Transmitting;
             break;
         case Phase::Transmitting:
-            if (seconds_ && static_cast<double>(nowMs - startMs_) >= *seconds_ * 1000) {
+            if (heldLongEnough(nowMs)) {
                 press(false);
                 phase_ = Phase::Ending;
             }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_wave_api.hpp"
 #include "platform/role_wave_api.hpp"
 #include "station/station.hpp"
 #include "ui/clock.hpp"
@@ -19,6 +20,10 @@ public:
     TransmitScript(Station& station, std::string kind, std::optional<double> seconds)
         : station_(station), kind_(std::move(kind)), seconds_(seconds) {}
 
+    // A transmission written to a file holds its whole duration: the tune carrier and the
+    // tone are released once the file has taken that much (playback runs in whole buffers,
+    // so the clock alone would cut it to them), and the file keeps no more.
+    void endWithFile(FileWaveApi& tx) { file_ = &tx; }
     void tick(std::int64_t nowMs);
     bool finished() const { return phase_ == Phase::Done; }
     bool started() const { return phase_ != Phase::Waiting; }
@@ -26,12 +31,14 @@ public:
 private:
     enum class Phase { Waiting, Transmitting, Ending, Done };
     void press(bool down);
+    bool heldLongEnough(std::int64_t nowMs);
 
     Station& station_;
     std::string kind_;
     std::optional<double> seconds_;
     Phase phase_ = Phase::Waiting;
     std::int64_t startMs_ = 0;
+    FileWaveApi* file_ = nullptr;
 };
 
 // Runs Timer1 on the virtual clock until the script is done or `stop` is set (never

@@ -32,9 +32,10 @@ FileWaveApi::FileWaveApi(Clock& clock, std::optional<Recording> recording, std::
       shownPath_(shownAs.empty() ? outputPath_ : std::move(shownAs)) {}
 
 FileWaveApi::~FileWaveApi() {
-    if (!output_) return;
+    if (!output_.isOpen()) return;
     flushPending();
-    sf_close(output_);
+    Bilingual ignored;
+    output_.close(ignored);
 }
 
 void FileWaveApi::fail(const std::string& english, const std::string& french) {
@@ -76,6 +77,7 @@ int FileWaveApi::open(WaveDirection dir, Handle& handle, int device, const WaveF
     if (playbackOpen_) return kWaveError;
     if (format.bitsPerSample != 16 && format.bitsPerSample != 8) return kWaveBadFormat;
     playbackOpen_ = true;
+    playbackEverOpened_ = true;
     playbackFormat_ = format;
     playbackFreeAtMs_ = clock_.nowMs();
     handle = kPlaybackHandle;
@@ -83,7 +85,7 @@ int FileWaveApi::open(WaveDirection dir, Handle& handle, int device, const WaveF
 }
 
 bool FileWaveApi::openOutput() {
-    if (output_) {
+    if (output_.isOpen()) {
         if (outputFormat_.channels == playbackFormat_.channels &&
             outputFormat_.samplesPerSecond == playbackFormat_.samplesPerSecond)
             return true;
@@ -94,20 +96,14 @@ bool FileWaveApi::openOutput() {
         }
         if (!startNextPart()) return false;
     }
-    SF_INFO info{};
-    info.samplerate = playbackFormat_.samplesPerSecond;
-    info.channels = playbackFormat_.channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    output_ = sf_open(outputPath_.c_str(), SFM_WRITE, &info);
-    if (!output_) {
-        const std::string reason = sf_strerror(nullptr);
-        fail("cannot write the output file '" + shownPath_ + "': " + reason,
-             "impossible d'écrire le fichier de sortie '" + shownPath_ + "' : " + reason);
+    Bilingual error;
+    output_.giveUpWhen(stop_);
+    if (!output_.open(outputPath_, shownPath_, playbackFormat_.samplesPerSecond, playbackFormat_.channels, reach_,
+                      error)) {
+        fail(error.english, error.french);
         return false;
     }
     outputFormat_ = playbackFormat_;
-    // The header is rewritten with every write, so an interrupted run leaves a readable file.
-    sf_command(output_, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
     return true;
 }
 
@@ -183,36 +179,29 @@ int FileWaveApi::close(WaveDirection dir, Handle handle) {
 }
 
 bool FileWaveApi::flushPending() {
-    if (!output_ || pending_.empty()) return true;
-    const auto frames = static_cast<sf_count_t>(pending_.size()) / outputFormat_.channels;
-    const bool written = sf_writef_short(output_, pending_.data(), frames) == frames;
+    if (!output_.isOpen() || pending_.empty()) return true;
+    Bilingual error;
+    const bool written = output_.write(pending_, error);
     pending_.clear();
-    if (!written) {
-        const std::string reason = sf_strerror(output_);
-        fail("cannot write the output file '" + shownPath_ + "': " + reason,
-             "impossible d'écrire le fichier de sortie '" + shownPath_ + "' : " + reason);
-    }
+    if (!written) fail(error.english, error.french);
     return written;
 }
 
 bool FileWaveApi::finishOutput() {
     if (outputPath_.empty()) return failure_.english.empty();
-    if (!output_ && playbackFormat_.bitsPerSample == 16 && failure_.english.empty()) openOutput();
+    if (!playbackEverOpened_) playbackFormat_ = silentFormat_;
+    if (!output_.isOpen() && playbackFormat_.bitsPerSample == 16 && failure_.english.empty()) openOutput();
     closeOutput();
     return failure_.english.empty();
 }
 
 bool FileWaveApi::closeOutput() {
-    if (!output_) return true;
+    if (!output_.isOpen()) return true;
     const bool flushed = flushPending();
-    const int error = sf_close(output_);
-    output_ = nullptr;
-    if (error != 0) {
-        const std::string reason = sf_error_number(error);
-        fail("cannot complete the output file '" + shownPath_ + "': " + reason,
-             "impossible de terminer le fichier de sortie '" + shownPath_ + "' : " + reason);
-    }
-    return flushed && error == 0;
+    Bilingual error;
+    if (output_.close(error)) return flushed;
+    fail(error.english, error.french);
+    return false;
 }
 
 bool FileWaveApi::startNextPart() {
@@ -304,22 +293,29 @@ void FileWaveApi::pumpPlayback() {
     while (!playing_.empty() && clock_.nowMs() >= playing_.front().second) {
         WaveHeader& header = *playing_.front().first;
         playing_.pop_front();
-        const auto frames = static_cast<sf_count_t>(header.data.size()) / playbackFormat_.blockAlign();
-        if (output_) {
-            const std::size_t at = pending_.size();
-            pending_.resize(at + header.data.size() / 2);
-            if constexpr (std::endian::native == std::endian::little) {
-                std::memcpy(pending_.data() + at, header.data.data(), header.data.size() / 2 * sizeof(short));
-            } else {
-                for (std::size_t i = 0; i < header.data.size() / 2; ++i)
-                    pending_[at + i] = static_cast<short>(header.data[2 * i] | (header.data[2 * i + 1] << 8));
-            }
-            const auto halfSecond = static_cast<std::size_t>(outputFormat_.samplesPerSecond / 2 * outputFormat_.channels);
-            if (pending_.size() >= halfSecond) flushPending();
-        }
-        framesWritten_ += frames;
+        const std::int64_t frames = static_cast<std::int64_t>(header.data.size()) / playbackFormat_.blockAlign();
+        // Past the limit, the device plays on and the file takes no more.
+        const std::int64_t kept = std::clamp<std::int64_t>(frameLimit_ - framesWritten_, 0, frames);
+        if (output_.isOpen())
+            keepPlayed(
+                std::span(header.data)
+                    .first(static_cast<std::size_t>(kept) * static_cast<std::size_t>(playbackFormat_.blockAlign())));
+        framesWritten_ += kept;
         header.flags.fetch_or(kWaveHeaderDone, std::memory_order_release);
     }
+}
+
+void FileWaveApi::keepPlayed(std::span<const std::uint8_t> bytes) {
+    const std::size_t at = pending_.size();
+    pending_.resize(at + bytes.size() / 2);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(pending_.data() + at, bytes.data(), bytes.size() / 2 * sizeof(short));
+    } else {
+        for (std::size_t i = 0; i < bytes.size() / 2; ++i)
+            pending_[at + i] = static_cast<short>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
+    const auto halfSecond = static_cast<std::size_t>(outputFormat_.samplesPerSecond / 2 * outputFormat_.channels);
+    if (pending_.size() >= halfSecond) flushPending();
 }
 
 }  // namespace orv

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
+#include <span>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/output_file.hpp"
 #include "platform/recording.hpp"
+#include "platform/wav_output.hpp"
 #include "ui/clock.hpp"
 #include "sound/wave_api.hpp"
 
@@ -46,13 +50,20 @@ public:
     std::int64_t framesWritten() const { return framesWritten_; }
     // The rate the output file is written at (0 before anything was played).
     int outputRate() const { return outputFormat_.samplesPerSecond; }
-    // Completes the output file (an empty WAV when nothing was played). False, with a
-    // failure, when it cannot be written.
+    // Completes the output file (an empty WAV when nothing was played, in the format set
+    // for that). False, with a failure, when it cannot be written.
     bool finishOutput();
+    void setSilentFormat(const WaveFormat& format) { silentFormat_ = format; }
+    // The output file keeps the first `frames` frames played, and no more.
+    void limitFrames(std::int64_t frames) { frameLimit_ = frames; }
     // When the output's format changes in the middle of the run, the file so far is
     // completed and the audio goes on in the series' next part (without a series that is
     // a failure). The notices say so, one a change, for the user.
     void continueInto(OutputSeries* series) { series_ = series; }
+    // The output may pass 4 GiB (a run of no known end, or a long one): RF64 then.
+    void setReach(OutputReach reach) { reach_ = reach; }
+    // A pipe's reader that stops reading is waited on only until `stop` is set.
+    void giveUpWhen(const std::atomic<bool>& stop) { stop_ = &stop; }
     std::optional<Bilingual> takeNotice();
     // What went wrong with the output file, empty while all is well.
     const Bilingual& failure() const { return failure_; }
@@ -99,8 +110,13 @@ private:
     std::int64_t framesCaptured_ = 0;
     std::deque<WaveHeader*> captureQueue_;
 
-    sf_private_tag* output_ = nullptr;
+    WavOutput output_;
+    OutputReach reach_ = OutputReach::WithinWav;
+    const std::atomic<bool>* stop_ = nullptr;
     bool playbackOpen_ = false;
+    bool playbackEverOpened_ = false;
+    WaveFormat silentFormat_;
+    std::int64_t frameLimit_ = std::numeric_limits<std::int64_t>::max();
     WaveFormat playbackFormat_;
     WaveFormat outputFormat_;
     std::int64_t playbackFreeAtMs_ = 0;  // when the device has played all written so far
@@ -117,6 +133,7 @@ private:
     // sees a few large writes (and header updates) rather than one per buffer.
     std::vector<short> pending_;
     bool flushPending();
+    void keepPlayed(std::span<const std::uint8_t> bytes);
 };
 
 }  // namespace orv

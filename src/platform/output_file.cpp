@@ -29,12 +29,19 @@ bool OutputFile::prepare(const std::string& path, Bilingual& error) {
             error = {"'" + path + "' is a folder, not a file to write", "'" + path + "' est un dossier, pas un fichier à écrire"};
             return false;
         }
+        // Non-blocking: a pipe with no reader is refused now rather than waited on.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 && errno == ENXIO) {
+            error = {"no program reads the pipe '" + path + "': start its reader first",
+                     "aucun programme ne lit le tube '" + path + "' : lancez d'abord son lecteur"};
+            return false;
+        }
         if (fd < 0) {
             error = failed("cannot write", "impossible d'écrire", path, errno);
             return false;
         }
-        ::close(fd);
+        // Held open until the run completes: closing it would give a pipe's reader its end.
+        heldFd_ = fd;
         direct_ = true;
         writePath_ = path;
         return true;
@@ -64,7 +71,13 @@ int syncAndRename(const std::string& from, const std::string& to) {
     return problem;
 }
 
+void OutputFile::release() {
+    if (heldFd_ >= 0) ::close(heldFd_);
+    heldFd_ = -1;
+}
+
 bool OutputFile::commit(Bilingual& error) {
+    release();
     if (writePath_.empty() || direct_) return true;
     const int problem = syncAndRename(writePath_, path_);
     writePath_.clear();
@@ -74,6 +87,7 @@ bool OutputFile::commit(Bilingual& error) {
 }
 
 void OutputFile::discard() {
+    release();
     if (!writePath_.empty() && !direct_) ::unlink(writePath_.c_str());
     writePath_.clear();
 }

@@ -10,7 +10,8 @@ namespace orv {
 // old one, made with a name of its own, which commit() flushes and puts in the old one's
 // place; a run that fails or stops early leaves the old file as it was. A path that is
 // a device or a pipe (/dev/null, a FIFO) is written directly, since nothing can be put
-// in its place.
+// in its place; a pipe must have its reader before the run, and is held open until the
+// run completes, so the reader does not see an end before the audio.
 class OutputFile {
 public:
     OutputFile() = default;
@@ -32,6 +33,8 @@ public:
     void discard();
 
 private:
+    void release();
+    int heldFd_ = -1;
     std::string path_;
     std::string writePath_;
     bool direct_ = false;

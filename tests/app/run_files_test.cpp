@@ -216,6 +216,53 @@ TEST_F(RunFiles, SettingsThatCannotBeSavedSaySoOnceAndTheRunFails) {
     EXPECT_GT(read(path("out.wav")).samples.size(), 0u);  // the audio is still delivered
 }
 
+// A FIFO or a pipe as output gets a WAV header of unknown length and then the audio, the
+// same samples a file gets; a FIFO that nobody reads is refused before the run, at once.
+TEST_F(RunFiles, APipeOutputGetsTheAudioAndOneWithoutAReaderIsRefused) {
+    writeTone(path("in.wav"), 48000, 1.0);
+    const std::string in = "--rx-file " + path("in.wav") + " --speaker-file ";
+    ASSERT_EQ(batch(in + path("file.wav")), 0) << err;
+    const Audio expected = read(path("file.wav"));
+    ASSERT_GT(expected.samples.size(), 12000u);
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+    EXPECT_EQ(batch(in + path("fifo"), "timeout -k 5 30 "), 2);
+    EXPECT_NE(err.find("no program reads the pipe '" + path("fifo") + "': start its reader first"), std::string::npos)
+        << err;
+    // A reader that stays until the end, as `cat` does.
+    ASSERT_EQ(
+        std::system(("cat " + path("fifo") + " >" + path("from_fifo.wav") + " & echo $! >" + path("cat.pid")).c_str()),
+        0);
+    EXPECT_EQ(batch(in + path("fifo"), "timeout -k 5 30 "), 0) << err;
+    ASSERT_EQ(std::system(("while kill -0 $(cat " + path("cat.pid") + ") 2>/dev/null; do sleep 0.05; done").c_str()),
+              0);
+    const std::string header = slurp(path("from_fifo.wav")).substr(0, 44);
+    EXPECT_EQ(header.substr(4, 4), std::string(4, '\xFF'));  // a length no one knew
+    EXPECT_EQ(read(path("from_fifo.wav")).samples, expected.samples);
+    // Standard output into a pipe.
+    EXPECT_EQ(batch(in + "/dev/stdout 2>/dev/null | cat >" + path("from_stdout.wav")), 0);
+    EXPECT_EQ(read(path("from_stdout.wav")).samples, expected.samples);
+}
+
+// An output that may pass a WAV's 4 GiB (a long batch transmission at 192000: 66 GB a
+// day) is written as RF64; stopped while still small, it becomes a WAV that says so in
+// a JUNK chunk, and reads back whole.
+TEST_F(RunFiles, AnOutputThatMayPass4GiBIsWrittenAsRf64) {
+    EXPECT_EQ(batch("--rate 192000 --transmit tune --duration 86400 --tx-file " + path("long.wav"),
+                    "timeout --preserve-status -s TERM 1 "),
+              0)
+        << err;
+    const std::string file = slurp(path("long.wav"));
+    EXPECT_EQ(file.substr(0, 4), "RIFF");
+    EXPECT_EQ(file.substr(12, 4), "JUNK");
+    const Audio tx = read(path("long.wav"));
+    EXPECT_GT(tx.samples.size(), 192000u);
+    EXPECT_NE(err.find("Transmitted I/Q: " + std::to_string(tx.samples.size() / 2) + " frames"), std::string::npos)
+        << err;
+    // A short one stays a plain WAV of 44 bytes of header, as before.
+    EXPECT_EQ(batch("--rate 48000 --transmit tune --duration 1 --tx-file " + path("short.wav")), 0) << err;
+    EXPECT_EQ(slurp(path("short.wav")).size(), 44u + 48000u * 4);
+}
+
 // The temporaries a run writes beside its files (".out.wav.XXXXXX", "CONFORVL.SER.XXXXXX")
 // left in the folder: none once a run has ended.
 std::vector<std::string> temporariesIn(const fs::path& folder) {

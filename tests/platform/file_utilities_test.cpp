@@ -1,6 +1,7 @@
 #include "ui/file_utilities.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -143,12 +144,18 @@ TEST_F(FilesFixture, UnwritableFolderAndMissingFileAreReportedInBothLanguages) {
     EXPECT_EQ(view.boxes[1].text, "Impossible d'ouvrir le fichier " + path("missing.txt") + " en lecture. (No such file or directory)");
 }
 
-TEST_F(FilesFixture, AReadFailureIsReported) {
+// A folder, or a FIFO (whose open would wait for a writer), holds no file to read.
+TEST_F(FilesFixture, WhatIsNotARegularFileIsReportedAtOnce) {
     fs::create_directories(dir / "folder");
-    const auto result = utilities.readTextFile(path("folder"));
-    EXPECT_TRUE(result.failed);
-    ASSERT_EQ(view.boxes.size(), 1u);
-    EXPECT_EQ(view.boxes[0].text, "Error when reading the file " + path("folder") + ".");
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+    for (const char* name : {"folder", "fifo"}) {
+        view.boxes.clear();
+        const auto result = utilities.readTextFile(path(name));
+        EXPECT_TRUE(result.failed);
+        ASSERT_EQ(view.boxes.size(), 1u);
+        EXPECT_EQ(view.boxes[0].text,
+                  "Impossible to open the file " + path(name) + " in reading mode. (not a regular file)");
+    }
 }
 
 TEST(FileUtilities, AShortWriteIsAFullDiskAndReportsFailure) {
