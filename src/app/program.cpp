@@ -192,7 +192,10 @@ public:
     // The exit status.
     int execute() {
         if (const std::optional<int> failed = start()) return *failed;
-        const Bilingual failure = planRunner()->run(station_, stopRequested);
+        Bilingual failure = planRunner()->run(station_, stopRequested);
+        if (failure.english.empty() && transmit_ && transmit_->notStarted())
+            failure = {"the transmission asked for (" + options_.transmit + ") could not start",
+                       "l'émission demandée (" + options_.transmit + ") n'a pas pu démarrer"};
         if (!failure.english.empty()) {
             say_.error(failure);
             return 1;

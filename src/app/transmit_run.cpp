@@ -28,7 +28,9 @@ void TransmitScript::tick(std::int64_t nowMs) {
         case Phase::Waiting:
             press(true);
             startMs_ = nowMs;
-            phase_ = Phase::Transmitting;
+            // One that could not start (no TX card, no microphone) has said why.
+            notStarted_ = !flags.txInProgress() && !flags.testToneActive();
+            phase_ = notStarted_ ? Phase::Done : Phase::Transmitting;
             break;
         case Phase::Transmitting:
             if (heldLongEnough(nowMs)) {

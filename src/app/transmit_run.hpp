@@ -27,6 +27,8 @@ public:
     void tick(std::int64_t nowMs);
     bool finished() const { return phase_ == Phase::Done; }
     bool started() const { return phase_ != Phase::Waiting; }
+    // The button was pressed and no transmission began.
+    bool notStarted() const { return notStarted_; }
 
 private:
     enum class Phase { Waiting, Transmitting, Ending, Done };
@@ -39,6 +41,7 @@ private:
     Phase phase_ = Phase::Waiting;
     std::int64_t startMs_ = 0;
     FileWaveApi* file_ = nullptr;
+    bool notStarted_ = false;
 };
 
 // Runs Timer1 on the virtual clock until the script is done or `stop` is set (never

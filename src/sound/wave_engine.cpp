@@ -99,11 +99,12 @@ bool WaveEngine::openTonePlayback(ToneSource& tone) {
     return opened;
 }
 
-void WaveEngine::openMicrophone() {
+bool WaveEngine::openMicrophone() {
     sizes_.captureRate = sizes_.micRate;
     sizes_.captureStereo = false;
     micHistory_.clear();
     openCapture(cards_[CardRole::Mic]);
+    return captureOpened_;
 }
 
 bool WaveEngine::openPlayback(bool stereo, bool txCard, bool transmitting) {

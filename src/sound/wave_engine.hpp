@@ -69,7 +69,8 @@ public:
     // `tone` until the playback stops.
     bool openTonePlayback(ToneSource& tone);
     // Opens the microphone card: 16-bit mono at the microphone rate, history emptied.
-    void openMicrophone();
+    // False when the microphone card did not open (its error said by the open's steps).
+    bool openMicrophone();
     void stopCapture();
     void stopPlayback();
     // Resets the hand-over state, then stops capture and playback.

@@ -67,7 +67,13 @@ bool Transmission::start(bool withoutMicrophone) {
         end();
         return false;
     }
-    if (!withoutMicrophone) startMicrophone();
+    if (!withoutMicrophone && !startMicrophone()) {
+        // No microphone, no voice: the transmitter is never keyed with nothing to send.
+        sayNoMicrophone();
+        p_.flags.tx = TxState::Receiving;
+        end();
+        return false;
+    }
     p_.flags.txChainReady = true;
     p_.controls.setVisible(ctl::detecte_PC_pb_RX, false);
     p_.controls.setVisible(ctl::detecte_PC_pb_TX, false);
@@ -80,8 +86,16 @@ void Transmission::sayNoTxCard() {
                         "une dans le menu de la carte d'émission.");
 }
 
-void Transmission::startMicrophone() {
-    p_.engine.openMicrophone();
+void Transmission::sayNoMicrophone() {
+    p_.messages.showError(
+        "The voice transmission cannot start: the microphone card could not be opened. Choose one in the microphone "
+        "card menu.",
+        "L'émission de la voix ne peut pas démarrer : la carte du microphone n'a pas pu être ouverte. Choisissez-en "
+        "une dans le menu de la carte du microphone.");
+}
+
+bool Transmission::startMicrophone() {
+    if (!p_.engine.openMicrophone()) return false;
     // The voice filter's 2800 Hz are at the rate the microphone really runs at.
     p_.transmit.microphone().designLowPass(p_.engine.sizes().micRate);
     SampleFifo<std::uint8_t>& voice = p_.transmit.voiceQueue();
@@ -90,6 +104,7 @@ void Transmission::startMicrophone() {
     // A cushion of silence ahead of the voice, one and a half capture buffers of samples.
     voice.appendRepeated(0x7F, static_cast<std::size_t>((p_.engine.sizes().captureBufferBytes / 2) * 3));
     p_.transmit.voiceLevels().fill(VoiceLevelHistory::kStartLevel);
+    return true;
 }
 
 void Transmission::end() {

@@ -79,7 +79,8 @@ public:
 private:
     void unlockControls();
     void sayNoTxCard();
-    void startMicrophone();
+    bool startMicrophone();  // false when the microphone card did not open
+    void sayNoMicrophone();
     void returnToReceive();
     void keyOn();
     bool receiverIsSdr() const { return p_.receive.config().receiverIsSdR; }

@@ -55,5 +55,19 @@ TEST(TransmitScript, AStopInTheMiddleReleasesThePtt) {
     EXPECT_TRUE(f.serial.open_.empty());  // and the port closed
 }
 
+// A voice transmission whose microphone does not open never starts: the script ends at
+// once and says so, and the PTT is never keyed.
+TEST(TransmitScript, AVoiceWithoutMicrophoneIsNotStarted) {
+    ScriptedRun f;
+    TransmitScript script(*f.station, "voice", 5);
+    f.wave.failNext(WaveDirection::Capture, ScriptedWaveApi::Call::Open, kWaveBadDevice, 1);
+    f.clock.advance(10);
+    script.tick(f.clock.nowMs());
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(script.notStarted());
+    EXPECT_FALSE(f.serial.keyed("ttyUSB0"));
+    EXPECT_FALSE(f.flags().txInProgress());
+}
+
 }  // namespace
 }  // namespace orv::test

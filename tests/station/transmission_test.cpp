@@ -309,6 +309,24 @@ TEST(Transmission, WithoutATxCardEveryStartSaysWhyAndNeverKeys) {
     }
 }
 
+// Voice with no microphone card to open: nothing to send, so no transmission and no PTT,
+// and the message says why; the station receives again.
+TEST(Transmission, WithoutAMicrophoneVoiceSaysWhyAndNeverKeys) {
+    WiredStation f(2);
+    f.startReceiving();
+    f.view.messages.clear();
+    f.wave.failNext(WaveDirection::Capture, ScriptedWaveApi::Call::Open, kWaveBadDevice, 1);
+    f.st().transmitControls().voiceClick(true);
+    ASSERT_FALSE(f.view.messages.empty());
+    EXPECT_NE(f.view.messages.back().text.find("the microphone card could not be opened"), std::string::npos)
+        << f.view.messages.back().text;
+    EXPECT_FALSE(f.serial.keyed("ttyS1"));
+    EXPECT_FALSE(f.flags().txInProgress());
+    f.ticks(2);
+    EXPECT_TRUE(f.flags().processingRunning);
+    EXPECT_FALSE(f.serial.keyed("ttyS1"));
+}
+
 TEST(CorrectionWindows, ReadoutsAreOneDecimalFourWide) {
     EXPECT_EQ(CorrectionWindows::readout("Amplitude: ", 25), "Amplitude:  2.5 %");
     EXPECT_EQ(CorrectionWindows::readout("Phase: ", -100), "Phase: -10.0 %");
