@@ -7,3 +7,6 @@ set_tests_properties(LinkAbuse.TheStationKeepsServingThroughHostileClients
                      PROPERTIES LABELS "realtime;alsa" RUN_SERIAL TRUE TIMEOUT 300)
 set_tests_properties(Soak.HoursInMinutesMemoryFlatTicksOnTime
                      PROPERTIES LABELS "realtime;alsa" RUN_SERIAL TRUE TIMEOUT 1200)
+set_tests_properties(LinkAbuse.AClientThatReconnectsAtOnceIsServedAndRefusalsAreCounted
+                     LinkAbuse.ALinkThatCannotListenFailsTheHeadlessStart
+                     PROPERTIES LABELS "realtime;alsa" RUN_SERIAL TRUE TIMEOUT 300)

@@ -25,6 +25,7 @@
 #include "app/transmit_run.hpp"
 #include "display/waterfall_image.hpp"
 #include "dsp/simd.hpp"
+#include "link/link_protocol.hpp"
 #include "platform/console_view.hpp"
 #include "platform/posix_files.hpp"
 #include "platform/proc_stat_load.hpp"
@@ -211,6 +212,7 @@ private:
     std::optional<int> start();
     void prepareDevices();
     std::optional<double> boundSeconds() const;
+    std::optional<int> openLink();
     std::unique_ptr<Runner> planRunner();
     int finish();
 
@@ -257,11 +259,25 @@ std::optional<int> Run::start() {
         transmit_ = std::make_unique<TransmitScript>(station_, options_.transmit, options_.durationSeconds);
     if (transmit_ && !options_.txFile.empty()) transmit_->endWithFile(devices_.tx());
     if (realTime_) realTime_->show();
-    if (options_.link) {
-        if (!options_.linkAddress.empty()) station_.link().setAddress(options_.linkAddress);
-        station_.link().connectionClick();
-    }
+    if (options_.link) return openLink();
     return std::nullopt;
+}
+
+// The link opened as the Connection button does. Headless, a link that cannot listen (the
+// port taken, an address not this computer's) fails the start, with the reason; the
+// window shows it in the link's log and goes on.
+std::optional<int> Run::openLink() {
+    LinkController& link = station_.link();
+    if (!options_.linkAddress.empty()) link.setAddress(options_.linkAddress);
+    link.connectionClick();
+    if (link.listening() || !options_.headless) return std::nullopt;
+    const std::string where =
+        (options_.linkAddress.empty() ? "127.0.0.1" : options_.linkAddress) + ":" + std::to_string(kLinkPort);
+    const std::string reason = realTime_ ? realTime_->linkSocket().listenError() : "";
+    say_.error({"the link cannot listen on " + where + ": " + reason,
+                "le lien ne peut pas écouter sur " + where + " : " + reason});
+    station_.formClose();
+    return 1;
 }
 
 // Whether an output of `bytesPerSecond` may pass a WAV's 4 GiB in a run of `seconds`

@@ -1,5 +1,9 @@
 #include "platform/qt_link_socket.hpp"
 
+#include <cerrno>
+
+#include <sys/socket.h>
+
 #include <QHostAddress>
 
 namespace orv {
@@ -36,7 +40,9 @@ bool QtLinkSocket::listen(const std::string& address, int port) {
                      Qt::UniqueConnection);
     QHostAddress host;
     if (!host.setAddress(QString::fromStdString(address))) host = QHostAddress::LocalHost;
+    listenError_.clear();
     if (!server_.listen(host, static_cast<quint16>(port))) {
+        listenError_ = server_.errorString().toStdString();
         if (events_) events_->socketError(SocketErrorKind::Other, socketErrorNumber(server_.serverError()));
         return false;
     }
@@ -61,8 +67,22 @@ bool QtLinkSocket::send(std::span<const std::uint8_t> bytes, std::size_t maxBack
     return true;
 }
 
+// Whether the connected client has closed its side (a client that reconnects at once
+// comes before Qt has seen the old connection's end): its last bytes are taken first.
+bool QtLinkSocket::clientClosedItsSide() {
+    for (int k = 0; k < 8 && client_; ++k) {
+        char byte = 0;
+        const ssize_t n = ::recv(static_cast<int>(client_->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (n == 0) return true;
+        if (n < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
+        client_->waitForReadyRead(0);  // bytes waiting: read them (the end may follow them)
+    }
+    return !client_;
+}
+
 void QtLinkSocket::acceptClients() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        if (client_ && clientClosedItsSide()) clientGone();
         if (client_) {
             if (events_) events_->refused(dotted(socket->peerAddress()));
             socket->abort();
@@ -93,6 +113,9 @@ void QtLinkSocket::clientGone() {
     if (!client_) return;
     QTcpSocket* client = client_;
     client_ = nullptr;
+    // Its later signals (its end, when it was found closed before Qt saw it) must not
+    // reach the client that follows it.
+    client->disconnect(this);
     client->deleteLater();
     if (events_) events_->clientDisconnected();
 }

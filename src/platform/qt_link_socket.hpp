@@ -23,6 +23,7 @@ public:
     void attach(LinkController& events) { events_ = &events; }
 
     bool listen(const std::string& address, int port) override;
+    std::string listenError() const override { return listenError_; }
     void close() override;
     bool send(std::span<const std::uint8_t> bytes, std::size_t maxBacklog) override;
 
@@ -34,10 +35,12 @@ private:
     void readClient();
     void clientGone();
     void clientError(QAbstractSocket::SocketError error);
+    bool clientClosedItsSide();
 
     QTcpServer server_;
     QTcpSocket* client_ = nullptr;
     LinkController* events_ = nullptr;
+    std::string listenError_;
 };
 
 }  // namespace orv

@@ -15,8 +15,24 @@ constexpr ControlName kOtherRates[] = {ctl::Fe_192000, ctl::Fe_96000, ctl::Fe_44
 void LinkController::log(const Bilingual& text) {
     const std::string line = p_.clock.timeOfDay() + ": " + p_.language.text(text.english, text.french);
     ControlsModel& controls = p_.controls;
-    controls.setText(ctl::Memo_Log, controls.get(ctl::Memo_Log).text + line + "\r\n");
+    std::string memo = controls.get(ctl::Memo_Log).text + line + "\r\n";
+    // A link open for days keeps its last lines only.
+    if (++logLines_ > kLogLines) {
+        memo.erase(0, memo.find("\r\n") + 2);
+        --logLines_;
+    }
+    controls.setText(ctl::Memo_Log, std::move(memo));
     p_.view.linkLogLine(line);
+}
+
+void LinkController::sayRefusals() {
+    if (refusalsUnsaid_ > 0) {
+        const std::string n = std::to_string(refusalsUnsaid_);
+        log({n + " more clients were refused while one was served.",
+             n + " autres clients ont été refusés pendant qu'un était servi."});
+    }
+    refusalSaid_ = false;
+    refusalsUnsaid_ = 0;
 }
 
 void LinkController::send(std::span<const std::uint8_t> bytes) {
@@ -62,6 +78,7 @@ void LinkController::disconnectionClick() {
     controls.setDown(ctl::Connection, false);
     controls.setDown(ctl::Disconnection, true);
     p_.socket.close();
+    sayRefusals();
     log({"Disconnection of the server.", "Déconnexion du serveur."});
     p_.session.listening = false;
     p_.flags.linkClientConnected = false;
@@ -104,6 +121,7 @@ void LinkController::clientConnected() {
 }
 
 void LinkController::clientDisconnected() {
+    sayRefusals();
     log({"ORVANDEL disconnected", "ORVANDEL déconnecté"});
     p_.flags.linkClientConnected = false;
     p_.transmission.updateLinkAudio();
@@ -115,6 +133,11 @@ void LinkController::clientDisconnected() {
 }
 
 void LinkController::refused(const std::string& address) {
+    if (refusalSaid_) {
+        ++refusalsUnsaid_;
+        return;
+    }
+    refusalSaid_ = true;
     log({"A second client (" + address + ") was refused: one client at a time.",
          "Un second client (" + address + ") a été refusé : un seul client à la fois."});
 }

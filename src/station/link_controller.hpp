@@ -53,6 +53,10 @@ public:
     void disconnectionClick();  // closes it
     // The address the server listens on: loopback unless the user opens it to others.
     void setAddress(const std::string& address);
+    // The server listens (or serves its client).
+    bool listening() const { return p_.session.listening; }
+    // The log keeps this many lines, the last.
+    static constexpr int kLogLines = 2000;
 
     // The server socket's events.
     void listened();
@@ -88,9 +92,15 @@ private:
     void log(const Bilingual& text);
     void send(std::span<const std::uint8_t> bytes);
     void setRateItemsEnabled(bool enabled);
+    void sayRefusals();
 
     Parts p_;
     bool sendDropSaid_ = false;
+    int logLines_ = 0;
+    // Clients refused while one is served: the first is logged, the rest counted and said
+    // once that client goes, so a client retrying in a loop does not flood the log.
+    bool refusalSaid_ = false;
+    long refusalsUnsaid_ = 0;
 };
 
 }  // namespace orv

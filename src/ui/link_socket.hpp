@@ -18,6 +18,8 @@ public:
     // Starts listening on `address`:`port`; false when the port cannot be taken (an error
     // event says why).
     virtual bool listen(const std::string& address, int port) = 0;
+    // Why the last listen() failed, in the system's words (empty when it did not).
+    virtual std::string listenError() const { return {}; }
     // Stops listening and closes the client, if any.
     virtual void close() = 0;
     // Queues bytes for the connected client; never blocks. False when they were dropped

@@ -31,6 +31,46 @@ struct Linked : StationFixture {
     void receive(const Bytes& bytes) { l().received(bytes); }
 };
 
+std::size_t countIn(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// A client retrying in a loop while another is served: the first refusal is logged, the
+// rest counted and said when the served client goes (or the link closes).
+TEST(Link, RefusalsAreCountedNotLoggedOneByOne) {
+    for (const bool closeLink : {false, true}) {
+        SCOPED_TRACE(closeLink ? "the link closes" : "the client leaves");
+        Linked f;
+        for (int k = 0; k < 4000; ++k) f.l().refused("127.0.0.1");
+        EXPECT_EQ(countIn(f.memo(), "was refused: one client at a time."), 1u);
+        if (closeLink)
+            f.l().disconnectionClick();
+        else
+            f.l().clientDisconnected();
+        EXPECT_EQ(countIn(f.memo(), "3999 more clients were refused while one was served."), 1u) << f.memo();
+        // Counting starts again with the next client.
+        f.l().accepted("127.0.0.1");
+        f.l().refused("127.0.0.1");
+        EXPECT_EQ(countIn(f.memo(), "was refused: one client at a time."), 2u);
+    }
+}
+
+// The log of a link open for days keeps its last lines.
+TEST(Link, TheLogKeepsItsLastLines) {
+    Linked f;
+    for (int k = 0; k < LinkController::kLogLines; ++k) {
+        f.l().clientDisconnected();
+        f.l().accepted("10.0.0." + std::to_string(k % 250));
+    }
+    const std::string memo = f.memo();
+    EXPECT_EQ(countIn(memo, "\r\n"), static_cast<std::size_t>(LinkController::kLogLines));
+    EXPECT_TRUE(memo.ends_with("Connected to 10.0.0." + std::to_string((LinkController::kLogLines - 1) % 250) + "\r\n"))
+        << memo.substr(memo.size() - 200);
+    EXPECT_EQ(memo.find("Link opening"), std::string::npos);  // the first lines went
+}
+
 TEST(Link, ListeningBeyondThisComputerIsSaidToBeOpenToTransmissions) {
     StationFixture f;
     f.startReceiving();
