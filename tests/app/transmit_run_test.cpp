@@ -69,6 +69,44 @@ TEST_F(TransmitRun, TheCalibrationToneLiesAt3000HzWithoutCorrection) {
     EXPECT_GT(wanted - iqDb(tone, -3000, 1), 40);
 }
 
+// The TX file holds the transmission for as long as asked, to the frame, however the TX
+// card's buffers fall (a short one fits in none of them).
+TEST_F(TransmitRun, TheTuneCarrierAndTheToneLastAsLongAsAsked) {
+    struct Case {
+        const char* kind;
+        int rate;  // the capture rate
+        double seconds;
+        long frames;  // at the file's rate: the capture rate, 11025 for the tone
+    };
+    const Case cases[] = {
+        {"tune", 48000, 0.1, 4800},     {"tune", 48000, 1, 48000},   {"tune", 48000, 0.35, 16800},
+        {"tune", 192000, 0.05, 9600},   {"tune", 11025, 2.5, 27563}, {"tone3000", 48000, 0.3, 3308},
+        {"tone3000", 48000, 0.6, 6615},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.seconds));
+        ASSERT_EQ(run("--headless --batch --rate " + std::to_string(c.rate) + " --transmit " + c.kind + " --duration " +
+                      std::to_string(c.seconds) + " --tx-file " + path("tx.wav")),
+                  0)
+            << err;
+        const Audio tx = read(path("tx.wav"));
+        EXPECT_EQ(static_cast<long>(tx.samples.size() / 2), c.frames);
+        EXPECT_NE(err.find("Transmitted I/Q: " + std::to_string(c.frames) + " frames"), std::string::npos) << err;
+    }
+}
+
+// A run that transmits nothing leaves an empty TX file at the capture rate.
+TEST_F(TransmitRun, AnEmptyTxFileIsAtTheCaptureRate) {
+    for (const int rate : {11025, 96000}) {
+        writeIq(path("in.wav"), rate, 0.3, {{1000, 8000}});
+        ASSERT_EQ(run("--headless --batch --rx-file " + path("in.wav") + " --tx-file " + path("tx.wav")), 0) << err;
+        const Audio tx = read(path("tx.wav"));
+        EXPECT_EQ(tx.rate, rate);
+        EXPECT_EQ(tx.channels, 2);
+        EXPECT_TRUE(tx.samples.empty());
+    }
+}
+
 struct VoiceCase {
     const char* mode;
     int rate;
