@@ -31,7 +31,8 @@ constexpr OptionRow kOptions[] = {
     {"--dir", "DIR", "keep the settings in DIR (default: ~/.config/orvandel)",
      "garder les réglages dans DIR (par défaut : ~/.config/orvandel)"},
     {"--rx-file", "IQ.wav", "replay a 16-bit stereo I/Q recording as the receive card; its rate sets the capture rate",
-     "rejouer un enregistrement I/Q stéréo 16 bits comme carte de réception ; sa fréquence fixe celle d'échantillonnage"},
+     "rejouer un enregistrement I/Q stéréo 16 bits comme carte de réception ; sa fréquence fixe celle "
+     "d'échantillonnage"},
     {"--rx-loop", nullptr, "with --rx-file in real time: start the recording again at its end instead of stopping",
      "avec --rx-file en temps réel : reprendre l'enregistrement à son début au lieu de s'arrêter"},
     {"--speaker-file", "OUT.wav", "write the speaker audio to a 16-bit mono WAV file instead of the speaker card",
@@ -40,7 +41,8 @@ constexpr OptionRow kOptions[] = {
      "rejouer un enregistrement mono 16 bits (11025 ou 12000 échantillons/s) comme carte du microphone"},
     {"--tx-file", "IQ_OUT.wav", "write the transmitted I/Q to a 16-bit stereo WAV file instead of the TX card",
      "écrire l'I/Q émis dans un fichier WAV stéréo 16 bits au lieu de la carte d'émission"},
-    {"--transmit", "voice|tune|tone3000", "headless: transmit the microphone, the tune carrier or the +3000 Hz tone at start",
+    {"--transmit", "voice|tune|tone3000",
+     "headless: transmit the microphone, the tune carrier or the +3000 Hz tone at start",
      "sans fenêtre : émettre le microphone, la porteuse de réglage ou la tonalité à +3000 Hz au démarrage"},
     {"--duration", "S", "with --transmit: end the transmission after S seconds, then stop",
      "avec --transmit : finir l'émission après S secondes, puis s'arrêter"},
@@ -60,14 +62,21 @@ constexpr OptionRow kOptions[] = {
      "sans fenêtre : enregistrer la chute d'eau et son échelle telles qu'à la fin de la course"},
     {"--link", nullptr, "open the link to the decoding program (TCP port 3020) at start",
      "ouvrir le lien avec le programme de décodage (port TCP 3020) au démarrage"},
-    {"--link-address", "ADDR", "with --link: listen on ADDR (default 127.0.0.1: this computer only; 0.0.0.0: every network)",
+    {"--link-address", "ADDR",
+     "with --link: listen on ADDR (default 127.0.0.1: this computer only; 0.0.0.0: every network)",
      "avec --link : écouter sur ADDR (par défaut 127.0.0.1 : cet ordinateur seul ; 0.0.0.0 : tous les réseaux)"},
+    {"--rigctl", "[PORT]", "serve rig control to WSJT-X, fldigi and loggers (Hamlib NET rigctl, port 4532)",
+     "servir la commande de la radio à WSJT-X, fldigi et aux carnets de trafic (Hamlib NET rigctl, port 4532)"},
+    {"--rigctl-address", "ADDR", "with --rigctl: listen on ADDR (default 127.0.0.1: this computer only)",
+     "avec --rigctl : écouter sur ADDR (par défaut 127.0.0.1 : cet ordinateur seul)"},
     {"--speaker-ppm", "PPM", "test aid: the speaker file plays PPM parts per million fast (negative: slow)",
      "aide aux essais : le fichier du haut-parleur joue PPM millionièmes trop vite (négatif : trop lentement)"},
     {"--rx-ppm", "PPM", "test aid: the recording is captured PPM parts per million fast (negative: slow)",
      "aide aux essais : l'enregistrement est capturé PPM millionièmes trop vite (négatif : trop lentement)"},
-    {"--stats", nullptr, "in real time: say at the end how long the main cycle's ticks took and how often capture restarted",
-     "en temps réel : dire à la fin combien de temps ont pris les tours du cycle principal et combien de fois la capture a redémarré"},
+    {"--stats", nullptr,
+     "in real time: say at the end how long the main cycle's ticks took and how often capture restarted",
+     "en temps réel : dire à la fin combien de temps ont pris les tours du cycle principal et combien de fois la "
+     "capture a redémarré"},
     {"--help", nullptr, "show this help and exit", "afficher cette aide et quitter"},
     {"--version", nullptr, "show the version and exit", "afficher la version et quitter"},
 };
@@ -87,6 +96,7 @@ std::string* valueOption(Options& o, const std::string& name) {
     if (name == "--centre") return &o.centre;
     if (name == "--offset") return &o.offset;
     if (name == "--link-address") return &o.linkAddress;
+    if (name == "--rigctl-address") return &o.rigctlAddress;
     if (name == "--speaker-ppm") return &o.speakerPpm;
     if (name == "--rx-ppm") return &o.rxPpm;
     if (name == "--transmit") return &o.transmit;
@@ -166,6 +176,16 @@ Bilingual checkValues(Options& o) {
     if (!o.linkAddress.empty() && !linkAddressValid(o.linkAddress))
         return takes("--link-address", "an IPv4 or IPv6 address of this computer, or localhost",
                      "une adresse IPv4 ou IPv6 de cet ordinateur, ou localhost", o.linkAddress);
+    if (!o.rigctlAddress.empty() && !linkAddressValid(o.rigctlAddress))
+        return takes("--rigctl-address", "an IPv4 or IPv6 address of this computer, or localhost",
+                     "une adresse IPv4 ou IPv6 de cet ordinateur, ou localhost", o.rigctlAddress);
+    if (!o.rigctlPort.empty()) {
+        const char* first = o.rigctlPort.data();
+        const auto [end, error] = std::from_chars(first, first + o.rigctlPort.size(), o.rigctlPortValue);
+        if (error != std::errc() || end != first + o.rigctlPort.size() || o.rigctlPortValue < 1 ||
+            o.rigctlPortValue > 65535)
+            return takes("--rigctl", "a TCP port from 1 to 65535", "un port TCP de 1 à 65535", o.rigctlPort);
+    }
     if (!o.offset.empty()) return parseOffset(o.offset, o.offsetHz);
     return {};
 }
@@ -181,6 +201,11 @@ Bilingual checkCombinations(const Options& o) {
         return {"--link needs real time: the decoding program cannot follow a batch run",
                 "--link demande le temps réel : le programme de décodage ne peut pas suivre une course en batch"};
     if (!o.linkAddress.empty() && !o.link) return {"--link-address goes with --link", "--link-address va avec --link"};
+    if (!o.rigctlAddress.empty() && !o.rigctl)
+        return {"--rigctl-address goes with --rigctl", "--rigctl-address va avec --rigctl"};
+    if (o.rigctl && o.batch)
+        return {"--rigctl needs real time: the programs it serves follow the radio as it runs",
+                "--rigctl demande le temps réel : les programmes qu'il sert suivent la radio pendant qu'elle tourne"};
     if (!o.transmit.empty() && !o.headless)
         return {"--transmit goes with --headless: in the window the buttons transmit",
                 "--transmit va avec --headless : dans la fenêtre, les boutons émettent"};
@@ -245,6 +270,18 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.link = true;
         } else if (arg == "--stats") {
             o.stats = true;
+        } else if (name == "--rigctl") {
+            // Its port is optional: a number after it, or --rigctl=PORT.
+            o.rigctl = true;
+            if (arg.size() > name.size())
+                o.rigctlPort = arg.substr(name.size() + 1);
+            else if (i + 1 < args.size() && !args[i + 1].empty() &&
+                     args[i + 1].find_first_not_of("0123456789") == std::string::npos)
+                o.rigctlPort = args[++i];
+            if (arg.size() > name.size() && o.rigctlPort.empty()) {
+                parsed.error = {"option --rigctl= needs a port", "l'option --rigctl= demande un port"};
+                return parsed;
+            }
         } else if (std::string* value = valueOption(o, name)) {
             const bool inlineValue = arg.size() > name.size();
             // A value is never the next option: "--dir --rx-file x.wav" lacks the folder.

@@ -41,6 +41,10 @@ struct Options {
     bool stats = false;       // say how the main cycle's ticks went at the end
     bool link = false;        // open the link at start
     std::string linkAddress;  // where it listens (loopback when empty)
+    bool rigctl = false;      // serve rig control (Hamlib NET rigctl)
+    std::string rigctlPort;   // as given, when given
+    int rigctlPortValue = 4532;
+    std::string rigctlAddress;  // where it listens (loopback when empty)
 };
 
 // The bandwidth button a --bandwidth value names, or nullptr.

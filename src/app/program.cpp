@@ -188,7 +188,7 @@ public:
                     realTime ? realTime->linkSocket() : noLink_, load_,
                     // A batch run never touches a serial port: nothing on a virtual clock
                     // keys a transmitter.
-                    realTime ? &realTime->serial() : nullptr}) {}
+                    realTime ? &realTime->serial() : nullptr, realTime ? &realTime->rigServer() : nullptr}) {}
 
     // The exit status.
     int execute() {
@@ -213,6 +213,7 @@ private:
     void prepareDevices();
     std::optional<double> boundSeconds() const;
     std::optional<int> openLink();
+    std::optional<int> openRigControl();
     std::unique_ptr<Runner> planRunner();
     int finish();
 
@@ -259,8 +260,28 @@ std::optional<int> Run::start() {
         transmit_ = std::make_unique<TransmitScript>(station_, options_.transmit, options_.durationSeconds);
     if (transmit_ && !options_.txFile.empty()) transmit_->endWithFile(devices_.tx());
     if (realTime_) realTime_->show();
-    if (options_.link) return openLink();
+    if (options_.link)
+        if (const std::optional<int> failed = openLink()) return failed;
+    if (options_.rigctl) return openRigControl();
     return std::nullopt;
+}
+
+// Rig control served as asked. One that cannot listen fails a headless start, with the
+// reason; the window says it and goes on.
+std::optional<int> Run::openRigControl() {
+    const std::string address = options_.rigctlAddress.empty() ? "127.0.0.1" : options_.rigctlAddress;
+    std::string reason;
+    if (station_.rigControl().start(address, options_.rigctlPortValue, reason)) return std::nullopt;
+    const std::string where = address + ":" + std::to_string(options_.rigctlPortValue);
+    const Bilingual error = {"rig control cannot listen on " + where + ": " + reason,
+                             "la commande de la radio ne peut pas écouter sur " + where + " : " + reason};
+    if (!options_.headless) {
+        station_.tell(error);
+        return std::nullopt;
+    }
+    say_.error(error);
+    station_.formClose();
+    return 1;
 }
 
 // The link opened as the Connection button does. Headless, a link that cannot listen (the

@@ -20,6 +20,7 @@
 #include "platform/file_wave_api.hpp"
 #include "platform/portaudio_wave_api.hpp"
 #include "platform/qt_link_socket.hpp"
+#include "platform/qt_rig_server.hpp"
 #include "platform/qt_serial_api.hpp"
 #include "platform/role_wave_api.hpp"
 #include "platform/system_mixer.hpp"
@@ -66,11 +67,13 @@ public:
     std::unique_ptr<WaveApi> cards() override { return std::make_unique<PortAudioWaveApi>(); }
     View* window() override { return gui_.get(); }
     LinkSocket& linkSocket() override { return linkSocket_; }
+    RigServer& rigServer() override { return rigServer_; }
     SerialApi& serial() override { return serial_; }
     Mixer& mixer() override { return mixer_; }
 
     std::unique_ptr<Attached> attach(Station& station, WaterfallImage& waterfall) override {
         linkSocket_.attach(station.link());
+        rigServer_.attach(station.rigControl());
         if (!gui_) return nullptr;
         auto attached = std::make_unique<AttachedWindow>();
         attached->window = std::make_unique<MainWindow>(station, waterfall);
@@ -139,6 +142,7 @@ private:
     std::unique_ptr<ModalBoxCloser> boxCloser_;
     MainWindow* window_ = nullptr;  // owned by the caller of attach
     QtLinkSocket linkSocket_;
+    QtRigServer rigServer_;
     QtSerialApi serial_;
     SystemMixer mixer_;
 };

@@ -12,6 +12,7 @@ class Clock;
 class FileWaveApi;
 class LinkSocket;
 class Mixer;
+class RigServer;
 class WaterfallImage;
 class RoleWaveApi;
 class SerialApi;
@@ -38,10 +39,12 @@ public:
     // The window's view, or null for a headless run.
     virtual View* window() = 0;
     virtual LinkSocket& linkSocket() = 0;
+    // The rig-control server (Hamlib NET rigctl).
+    virtual RigServer& rigServer() = 0;
     virtual SerialApi& serial() = 0;
     // The desktop's mixer program, for the mixer buttons.
     virtual Mixer& mixer() = 0;
-    // Once the station exists: the link's events go to it, and the window shows it. The
+    // Once the station exists: the link's and rig control's events go to it, and the window shows it. The
     // window (null when headless) goes to the caller, to be closed before the station goes.
     virtual std::unique_ptr<Attached> attach(Station& station, WaterfallImage& waterfall) = 0;
     virtual void show() = 0;

@@ -96,6 +96,7 @@ void Station::formClose() {
     // The transmitter is released before anything else.
     endEveryTransmission();
     linkController_.windowClosing();
+    rigControl_.stop();
     settingsController_.saveAllSettings();
     s_.serialPtt.closeAll();
 }

@@ -9,6 +9,7 @@
 #include "station/link_controller.hpp"
 #include "station/monitor_controller.hpp"
 #include "station/receiver_controls.hpp"
+#include "station/rig_control.hpp"
 #include "station/serial_ptt_controller.hpp"
 #include "station/settings_controller.hpp"
 #include "station/sound_menus.hpp"
@@ -36,7 +37,10 @@ public:
 
     // Timer1: the 10 ms main cycle; Timer2 (1.1 s) and Timer3 (3 s): the monitors;
     // Timer4: the link's 200 ms backlog report.
-    void timer1() { mainCycle(); }
+    void timer1() {
+        mainCycle();
+        rigControl_.tick();
+    }
     void timer2() { monitorController_.timer2(); }
     void timer3() { monitorController_.timer3(); }
     void timer4() { linkController_.timer4(); }
@@ -52,6 +56,7 @@ public:
     TransmitControls& transmitControls() { return transmitControls_; }
     SerialPttController& serialPtt() { return serialPttController_; }
     CorrectionWindows& correctionWindows() { return correctionWindows_; }
+    RigControl& rigControl() { return rigControl_; }
     // Ends whatever transmits (tone, voice, tune, link) and releases the PTT: the program
     // is ending.
     void endEveryTransmission() override;
@@ -138,6 +143,8 @@ private:
                                           s_.language}};
     TransmitControls transmitControls_{{s_.controls, s_.flags, s_.ptt, s_.ports.clock, s_.tune, s_.transmit,
                                         transmission_, correctionWindows_, *this}};
+    RigControl rigControl_{{s_.rigServer, receiver_, transmission_, s_.tuning, s_.receive, s_.engine, s_.flags, s_.ptt,
+                            s_.ports.clock, s_.messages, s_.ports.view, s_.controls, s_.language}};
     LanguageController languageController_{s_.controls, s_.store, s_.ports.view,
                                            {&soundMenus_, &serialPttController_, &correctionWindows_}};
 };

@@ -22,6 +22,7 @@
 #include "ui/link_socket.hpp"
 #include "ui/message_window.hpp"
 #include "ui/processor_load.hpp"
+#include "ui/rig_server.hpp"
 #include "ui/serial_api.hpp"
 #include "ui/view.hpp"
 
@@ -37,6 +38,7 @@ struct StationPorts {
     LinkSocket& link;
     ProcessorLoad& load;
     SerialApi* serial = nullptr;  // none: no serial port is ever touched
+    RigServer* rig = nullptr;     // none: no rig control
 };
 
 // The station's subsystems, one object each, built on its ports. The station's
@@ -48,7 +50,8 @@ struct Subsystems {
           store(p.files, p.view),
           messages(p.view, store.languageByte()),
           engine(p.wave, p.clock, messages, controls),
-          serialPtt(p.serial ? *p.serial : noSerialPorts) {}
+          serialPtt(p.serial ? *p.serial : noSerialPorts),
+          rigServer(p.rig ? *p.rig : noRigServer) {}
     Subsystems(const Subsystems&) = delete;
     Subsystems& operator=(const Subsystems&) = delete;
 
@@ -70,6 +73,8 @@ struct Subsystems {
     NoSerialPorts noSerialPorts;
     SerialPtt serialPtt;
     PttState ptt;
+    NoRigServer noRigServer;
+    RigServer& rigServer;
     CycleFlags flags;
     SpeakerPacing speakerPacing = SpeakerPacing::FollowCard;
 };

@@ -6,6 +6,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "ui/control_names.hpp"
 #include "ui/link_socket.hpp"
 #include "ui/processor_load.hpp"
+#include "ui/rig_server.hpp"
 #include "ui/serial_api.hpp"
 #include "ui/view.hpp"
 
@@ -86,6 +88,32 @@ public:
 
 // A server socket that records what the station asks of it; the test plays the client
 // by calling the station's link handlers.
+// The rig-control server: what each client was sent, and which were dropped.
+class FakeRigServer final : public RigServer {
+public:
+    bool listening = false;
+    std::string address;
+    int port = 0;
+    bool refuse = false;  // listen() fails, as with the port taken
+    std::map<int, std::string> sent;
+    std::vector<int> dropped;
+
+    bool listen(const std::string& a, int p) override {
+        if (refuse) return false;
+        listening = true;
+        address = a;
+        port = p;
+        return true;
+    }
+    std::string listenError() const override { return refuse ? "The bound address is already in use" : ""; }
+    void close() override { listening = false; }
+    bool send(int client, std::string_view bytes, std::size_t) override {
+        sent[client] += bytes;
+        return true;
+    }
+    void drop(int client) override { dropped.push_back(client); }
+};
+
 class FakeLinkSocket final : public LinkSocket {
 public:
     bool listening = false;

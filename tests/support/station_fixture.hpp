@@ -32,8 +32,9 @@ struct StationFixture {
     FakeLinkSocket link;
     FakeLoad load;
     FakeSerialLine serial;
+    FakeRigServer rigServer;
     std::unique_ptr<Station> station =
-        std::make_unique<Station>(StationPorts{wave, clock, view, files, mixer, link, load, &serial});
+        std::make_unique<Station>(StationPorts{wave, clock, view, files, mixer, link, load, &serial, &rigServer});
 
     const WaveEngine& engine() const { return station->engine(); }
     const BufferSizes& sizes() const { return station->engine().sizes(); }
