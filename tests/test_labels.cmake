@@ -10,3 +10,6 @@ set_tests_properties(Soak.HoursInMinutesMemoryFlatTicksOnTime
 set_tests_properties(LinkAbuse.AClientThatReconnectsAtOnceIsServedAndRefusalsAreCounted
                      LinkAbuse.ALinkThatCannotListenFailsTheHeadlessStart
                      PROPERTIES LABELS "realtime;alsa" RUN_SERIAL TRUE TIMEOUT 300)
+set_tests_properties(RigctlRun.HamlibsOwnClientTunesSetsTheModeAndKeys
+                     RigctlRun.GarbageAndAClientThatNeverReadsDoNotDelayTheOthers
+                     PROPERTIES LABELS "realtime;alsa" RUN_SERIAL TRUE TIMEOUT 300)
