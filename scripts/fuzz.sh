@@ -3,14 +3,14 @@
 # and runs each for SECONDS (default 20) from its seed corpus. New inputs found go to a
 # scratch copy of the corpus, so the tree stays as it is; a crash leaves its input in
 # build/fuzz/findings/ and fails the run.
-# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: link_session config_record
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: link_session rigctl config_record
 #        frequency_memory options wav; all by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(link_session config_record frequency_memory options wav)
+[ ${#targets[@]} -gt 0 ] || targets=(link_session rigctl config_record frequency_memory options wav)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 findings=build/fuzz/findings

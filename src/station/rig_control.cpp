@@ -173,9 +173,9 @@ RigError RigControl::setMode(std::string_view name, int passbandHz) {
 
 bool RigControl::transmitting() const { return p_.flags.txInProgress() || p_.flags.testToneActive(); }
 
+// The client's transmission is on the air (its release delay running too).
 bool RigControl::holds(int client) const {
-    return holder_ == client && p_.flags.txInProgress() && p_.flags.localTransmission() &&
-           p_.transmission.source() == LocalSource::Voice;
+    return holder_ == client && p_.flags.txInProgress() && p_.flags.localTransmission();
 }
 
 RigError RigControl::setTransmit(int client, bool on) {

@@ -103,6 +103,22 @@ TEST(RigControl, TheClientThatKeysHoldsTheTransmitterUntilItReleasesOrLeaves) {
     }
 }
 
+// Keyed again within the release delay, the transmission goes on; the client leaving
+// during a release delay still releases at once.
+TEST(RigControl, KeyedAgainDuringTheReleaseDelayItGoesOn) {
+    RigRun f;
+    EXPECT_EQ(f.ask("T 1"), "RPRT 0\n");
+    EXPECT_EQ(f.ask("T 0"), "RPRT 0\n");
+    EXPECT_EQ(f.ask("T 1"), "RPRT 0\n");
+    for (int k = 0; k < 100; ++k) f.tick();
+    EXPECT_TRUE(f.keyed());
+    EXPECT_EQ(f.ask("T 0"), "RPRT 0\n");
+    f.tick();
+    f.station->rigControl().clientGone(1);
+    EXPECT_FALSE(f.keyed());
+    EXPECT_FALSE(f.flags().txInProgress());
+}
+
 TEST(RigControl, KeyingIsRefusedWhereTheVoiceButtonWouldBe) {
     RigRun f;
     f.station->transmitControls().tuneClick(true);
