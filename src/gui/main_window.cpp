@@ -123,6 +123,7 @@ void MainWindow::buildMenus() {
     item(type, ctl::Recepteur_conversion_directe, true);
     QMenu* settings = menu(nullptr, ctl::Menu_reglages, "Se&ttings / Réglages");
     item(settings, ctl::Parametres_standard, false);
+    item(settings, ctl::Rig_control, true);
     QMenu* output = menu(settings, ctl::Portserie_sortie, "Serial port (PTT output)");
     QMenu* input = menu(settings, ctl::Port_serie_entree, "Serial port (PTT input)");
     for (int n = 0; n <= SerialPtt::kPorts; ++n) {

@@ -92,6 +92,7 @@ void MainWindow::connectSettingsHandlers() {
     onClick(ctl::Connection, [&s](bool) { s.link().connectionClick(); });
     onClick(ctl::Disconnection, [&s](bool) { s.link().disconnectionClick(); });
     onClick(ctl::Parametres_standard, [&s](bool) { s.settings().standardSettingsClick(); });
+    onClick(ctl::Rig_control, [&s](bool down) { s.rigControl().menuClick(down); });
     onClick(ctl::English1, [&s](bool) { s.languages().englishClick(); });
     onClick(ctl::Francais1, [&s](bool) { s.languages().frenchClick(); });
     onClick(ctl::Help, [&s](bool) { s.languages().helpClick(); });

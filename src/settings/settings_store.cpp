@@ -87,4 +87,19 @@ SettingsStore::Save SettingsStore::writeFrequencyFile() {
     return io_.closeWrittenFile() ? Save::Failed : Save::Saved;
 }
 
+void SettingsStore::loadOwn() {
+    const std::string path = files_.pathOf(kOwnSettingsFileName);
+    own_ = {};
+    if (!io_.fileExists(path)) return;
+    const auto read = io_.readTextFile(path);
+    if (!read.failed) own_ = parseOwnSettings(read.text);
+}
+
+bool SettingsStore::saveOwn(const OwnSettings& settings) {
+    const std::string path = files_.pathOf(kOwnSettingsFileName);
+    if (settings == own_ && io_.fileExists(path)) return true;
+    own_ = settings;
+    return !io_.writeTextFile(path, formatOwnSettings(settings));  // true from it: failed
+}
+
 }  // namespace orv

@@ -5,6 +5,7 @@
 
 #include "settings/config_record.hpp"
 #include "settings/frequency_memory.hpp"
+#include "settings/own_settings.hpp"
 #include "ui/file_utilities.hpp"
 #include "ui/files.hpp"
 #include "ui/lang_text.hpp"
@@ -64,6 +65,13 @@ public:
     MemoryLoad loadFrequencyMemory();
     Save saveFrequencyMemory();
 
+    // The program's own settings (orvandel.conf): the defaults when the file is missing.
+    const OwnSettings& own() const { return own_; }
+    void loadOwn();
+    // Keeps `settings` and writes them, when they differ from what the file holds. False
+    // when the write failed (it has said why).
+    bool saveOwn(const OwnSettings& settings);
+
 private:
     Save writeFrequencyFile();
 
@@ -76,6 +84,7 @@ private:
     FileUtilities io_;
     std::uint8_t systemLanguage_ = kEnglish;
     FrequencyMemory frequencyMemory_ = defaultFrequencyMemory();
+    OwnSettings own_;
 };
 
 }  // namespace orv

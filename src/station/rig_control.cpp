@@ -62,6 +62,7 @@ bool RigControl::start(const std::string& address, int port, std::string& error)
         return false;
     }
     running_ = true;
+    p_.controls.setDown(ctl::Rig_control, true);
     p_.view.statusLine(p_.language.text("Rig control (Hamlib NET rigctl) listening on ",
                                         "Commande de la radio (Hamlib NET rigctl) à l'écoute sur ") +
                        address + ":" + std::to_string(port));
@@ -72,6 +73,33 @@ void RigControl::stop() {
     while (!conversations_.empty()) clientGone(conversations_.begin()->first);
     if (running_) p_.server.close();
     running_ = false;
+    p_.controls.setDown(ctl::Rig_control, false);
+}
+
+void RigControl::applySavedChoice() {
+    p_.store.loadOwn();
+    if (p_.store.own().rigControl && p_.server.available()) startOnThisComputer();
+}
+
+void RigControl::menuClick(bool on) {
+    if (on)
+        on = startOnThisComputer();
+    else
+        stop();
+    OwnSettings own = p_.store.own();
+    own.rigControl = on;
+    p_.store.saveOwn(own);
+}
+
+// On the loopback address and the saved port; a port that cannot be taken is said.
+bool RigControl::startOnThisComputer() {
+    const int port = p_.store.own().rigControlPort.value_or(kRigctlPort);
+    std::string reason;
+    if (start("127.0.0.1", port, reason)) return true;
+    const std::string where = "127.0.0.1:" + std::to_string(port);
+    p_.messages.showError("Rig control cannot listen on " + where + ": " + reason,
+                          "La commande de la radio ne peut pas écouter sur " + where + " : " + reason);
+    return false;
 }
 
 void RigControl::tick() {

@@ -10,6 +10,7 @@
 #include "dsp/receive_chain.hpp"
 #include "rigctl/rig.hpp"
 #include "rigctl/rigctl_protocol.hpp"
+#include "settings/settings_store.hpp"
 #include "sound/wave_engine.hpp"
 #include "station/cycle_flags.hpp"
 #include "transmit/ptt.hpp"
@@ -44,6 +45,7 @@ public:
         MessageWindow& messages;
         View& view;
         ControlsModel& controls;
+        SettingsStore& store;
         Language language;
     };
     // Answers a client may leave unread before it is closed.
@@ -55,6 +57,11 @@ public:
     bool start(const std::string& address, int port, std::string& error);
     void stop();
     bool running() const { return running_; }
+    // At start-up: serves rig control on this computer when the saved choice says so (and
+    // the run has a server: not in batch).
+    void applySavedChoice();
+    // The settings menu's item: on or off, and the choice saved.
+    void menuClick(bool on);
 
     // Each main cycle: a rig-control transmission that has ended (its release delay run
     // out, or ended from the window) is no longer shown as one.
@@ -78,6 +85,7 @@ private:
     RigError setTransmit(int client, bool on) override;
 
     bool holds(int client) const;
+    bool startOnThisComputer();
     void sayOutOfBand(std::int64_t hz);
     void showKeying(bool keying);
 

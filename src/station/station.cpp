@@ -22,6 +22,7 @@ bool Station::startUp() {
     s_.controls.setRange(ctl::ProgressBar1, 0, 63);
     settingsController_.loadFrequencyMemory();
     s_.receive.setupIfFilters();
+    rigControl_.applySavedChoice();
     return true;
 }
 

@@ -144,7 +144,7 @@ private:
     TransmitControls transmitControls_{{s_.controls, s_.flags, s_.ptt, s_.ports.clock, s_.tune, s_.transmit,
                                         transmission_, correctionWindows_, *this}};
     RigControl rigControl_{{s_.rigServer, receiver_, transmission_, s_.tuning, s_.receive, s_.engine, s_.flags, s_.ptt,
-                            s_.ports.clock, s_.messages, s_.ports.view, s_.controls, s_.language}};
+                            s_.ports.clock, s_.messages, s_.ports.view, s_.controls, s_.store, s_.language}};
     LanguageController languageController_{s_.controls, s_.store, s_.ports.view,
                                            {&soundMenus_, &serialPttController_, &correctionWindows_}};
 };

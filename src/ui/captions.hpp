@@ -20,6 +20,8 @@ inline constexpr CaptionRow kCaptionRows[] = {
     {ctl::Disconnection, false, "Disconnection", "Déconnexion"},
     {ctl::Abandon, false, "&Exit", "Abandon"},
     {ctl::Parametres_standard, false, "Standard parameters", "Paramètres standard"},
+    {ctl::Rig_control, false, "Rig control for WSJT-X, fldigi… (Hamlib NET rigctl)",
+     "Commande de la radio pour WSJT-X, fldigi… (Hamlib NET rigctl)"},
     {ctl::Aide, false, "&Help", "&Aide"},
     {ctl::Portserie_sortie, false, "Serial port (PTT output)", "Port série (sortie PTT)"},
     {ctl::Port_serie_entree, false, "Serial port (PTT input)", "Port série (entrée PTT)"},

@@ -68,6 +68,8 @@ inline constexpr std::string_view kControlNames[] = {
     "TForm4.Label0_2", "TForm4.Label1", "TForm4.Label1_1", "TForm4.Label2", "TForm4.Label2_1", "TForm4.Label2_2",
     "TForm4.Label2_3", "TForm4.Amplitude_TX", "TForm4.Phase_TX", "TForm4.Label_Amplitude_TX", "TForm4.Label_Phase_TX",
     "TForm4.Correction_OK", "TForm4.Remise_a_0_TX", "TForm4.Annule",
+    // Of our own, beyond the form: the rig-control item of the settings menu.
+    "Rig_control",
 };
 // clang-format on
 inline constexpr std::size_t kControlCount = std::size(kControlNames);
@@ -221,6 +223,7 @@ inline constexpr ControlName Type_recepteur{"Type_recepteur"};
 inline constexpr ControlName Recepteur_type_SdR{"Recepteur_type_SdR"};
 inline constexpr ControlName Recepteur_conversion_directe{"Recepteur_conversion_directe"};
 inline constexpr ControlName Menu_reglages{"Menu_reglages"};
+inline constexpr ControlName Rig_control{"Rig_control"};
 inline constexpr ControlName Langue{"Langue"};
 inline constexpr ControlName English1{"English1"};
 inline constexpr ControlName Francais1{"Francais1"};

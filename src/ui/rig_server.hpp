@@ -12,6 +12,8 @@ namespace orv {
 class RigServer {
 public:
     virtual ~RigServer() = default;
+    // False where there is no server at all (batch runs).
+    virtual bool available() const { return true; }
     // Starts listening on `address`:`port`; false when it cannot (listenError() says why).
     virtual bool listen(const std::string& address, int port) = 0;
     virtual std::string listenError() const { return {}; }
@@ -27,6 +29,7 @@ public:
 // No rig control: nothing listens (batch runs, tests that do not need it).
 class NoRigServer final : public RigServer {
 public:
+    bool available() const override { return false; }
     bool listen(const std::string&, int) override { return false; }
     void close() override {}
     bool send(int, std::string_view, std::size_t) override { return true; }

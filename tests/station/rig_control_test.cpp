@@ -135,6 +135,65 @@ TEST(RigControl, KeyingIsRefusedWhereTheVoiceButtonWouldBe) {
     EXPECT_FALSE(f.keyed());
 }
 
+// The settings menu's item serves rig control on this computer and keeps the choice in
+// the program's own settings, which the next start follows; a port that cannot be taken
+// is said and the item stays off.
+TEST(RigControl, TheMenuItemsChoiceIsKeptBesideTheRecord) {
+    StationFixture f;
+    f.startReceiving();
+    EXPECT_FALSE(f.station->rigControl().running());
+    f.station->rigControl().menuClick(true);
+    EXPECT_TRUE(f.rigServer.listening);
+    EXPECT_EQ(f.rigServer.address, "127.0.0.1");
+    EXPECT_EQ(f.rigServer.port, 4532);
+    EXPECT_TRUE(f.controls().get("Rig_control").down);
+    EXPECT_EQ(f.files.contents[f.files.pathOf("orvandel.conf")], "rig_control=on\n");
+    EXPECT_EQ(f.files.contents[f.files.pathOf("CONFORVL.SER")].size(), kConfigLength);  // the record as it was
+
+    StationFixture next;
+    next.files.contents[next.files.pathOf("orvandel.conf")] = "rig_control=on\nrig_control_port=4533\nfuture=1\n";
+    next.startReceiving();
+    EXPECT_TRUE(next.station->rigControl().running());
+    EXPECT_EQ(next.rigServer.port, 4533);
+    next.station->rigControl().menuClick(false);
+    EXPECT_FALSE(next.rigServer.listening);
+    EXPECT_EQ(next.files.contents[next.files.pathOf("orvandel.conf")],
+              "rig_control=off\nrig_control_port=4533\nfuture=1\n");
+
+    StationFixture taken;
+    taken.rigServer.refuse = true;
+    taken.startReceiving();
+    taken.view.messages.clear();
+    taken.station->rigControl().menuClick(true);
+    EXPECT_FALSE(taken.station->rigControl().running());
+    EXPECT_FALSE(taken.controls().get("Rig_control").down);
+    ASSERT_EQ(taken.view.messages.size(), 1u);
+    EXPECT_EQ(taken.view.messages[0].text,
+              "Rig control cannot listen on 127.0.0.1:4532: The bound address is already in use");
+}
+
+TEST(OwnSettings, AnyTextGivesSettings) {
+    struct Case {
+        const char* text;
+        bool on;
+        std::optional<int> port;
+    };
+    const Case cases[] = {
+        {"", false, std::nullopt},
+        {"rig_control=on\n", true, std::nullopt},
+        {" rig_control = on \r\nrig_control_port=4600", true, 4600},
+        {"rig_control=yes\nrig_control_port=0\n", false, std::nullopt},
+        {"rig_control_port=70000\n\x01\xff=\n==\n", false, std::nullopt},
+        {"garbage without an equals sign", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const OwnSettings s = parseOwnSettings(c.text);
+        EXPECT_EQ(s.rigControl, c.on) << c.text;
+        EXPECT_EQ(s.rigControlPort, c.port) << c.text;
+        EXPECT_EQ(parseOwnSettings(formatOwnSettings(s)), s) << c.text;
+    }
+}
+
 TEST(RigControl, QuitAnswersAndClosesTheClient) {
     RigRun f;
     EXPECT_EQ(f.ask("q"), "RPRT 0\n");
