@@ -31,13 +31,32 @@ and a run that changes nothing there does not write it. A batch run
 (\\fB\\-\\-headless \\-\\-batch\\fR) has no second clock to follow: its speaker file
 holds every sample the receiver makes, at the nominal output rate.
 .SH OPTIONS
-${options}.SH FILES
+${options}.SH RIG CONTROL
+With \\fB\\-\\-rigctl\\fR, or \\fBRig control\\fR in the settings menu, Orvandel serves
+Hamlib's NET rigctl protocol on 127.0.0.1:4532, so WSJT\\-X, JS8Call, fldigi and
+loggers follow and set its frequency and mode and key it. In WSJT\\-X: Settings, Radio,
+Rig \\fBHamlib NET rigctl\\fR, Network Server \\fB127.0.0.1:4532\\fR, PTT Method
+\\fBCAT\\fR, Mode \\fBData/Pkt\\fR; Audio output to the sound card Orvandel uses as
+its microphone card. In fldigi: Configure, Rig control, Hamlib, Rig \\fBHamlib NET
+rigctl\\fR, Device \\fB127.0.0.1:4532\\fR. A client's PTT starts a voice transmission
+from the microphone card (keying the serial PTT as the foot switch does) and ends it
+after the release delay; a client that leaves releases it at once.
+.PP
+.nf
+rigctl \\-m 2 \\-r 127.0.0.1:4532 f
+rigctl \\-m 2 \\-r 127.0.0.1:4532 M PKTUSB \\-1
+.fi
+.SH FILES
 .TP
 .I ~/.config/orvandel/CONFORVL.SER
 the settings
 .TP
 .I ~/.config/orvandel/SDR_QRG.TXT
 the HF frequency memory
+.TP
+.I ~/.config/orvandel/orvandel.conf
+the settings of what goes beyond them (rig control on or off, and its port:
+\\fBrig_control_port=\\fR\\fIPORT\\fR)
 .SH ENVIRONMENT
 .TP
 .B ORVANDEL_KERNELS
