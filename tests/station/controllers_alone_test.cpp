@@ -9,6 +9,7 @@
 #include "station/link_controller.hpp"
 #include "station/monitor_controller.hpp"
 #include "station/receiver_controls.hpp"
+#include "station/rig_control.hpp"
 #include "station/serial_ptt_controller.hpp"
 #include "station/settings_controller.hpp"
 #include "station/sound_menus.hpp"
@@ -178,6 +179,27 @@ TEST(CorrectionWindowsAlone, TheTransmitWindowsToneEndsWithItsCancel) {
     EXPECT_FALSE(p.s.flags.testToneActive());
     EXPECT_FALSE(p.serial.keyed("ttyS0"));
     EXPECT_EQ(p.s.transmit.options().amplitudeCorrection, 4);
+}
+
+// Rig control on its parts: a client's commands move the tuning and key the transmitter
+// through the transmission, which the client's leaving ends.
+TEST(RigControlAlone, AClientTunesKeysAndLeavingReleases) {
+    TransmitParts p;
+    FakeRigServer server;
+    RigControl rig{{server, p.receiver, p.transmission, p.s.tuning, p.s.receive, p.s.engine, p.s.flags, p.s.ptt,
+                    p.clock, p.s.messages, p.view, p.s.controls, p.s.store, p.s.language}};
+    std::string error;
+    ASSERT_TRUE(rig.start("127.0.0.1", 4532, error));
+    EXPECT_TRUE(server.listening);
+    rig.clientConnected(5);
+    const std::int64_t hz = p.s.tuning.centreFrequencyHz() + 1234;
+    rig.received(5, "F " + std::to_string(hz) + "\nT 1\nt\n");
+    EXPECT_EQ(server.sent[5], "RPRT 0\nRPRT 0\n1\n");
+    EXPECT_EQ(p.s.tuning.offsetHz(), 1234);
+    EXPECT_TRUE(p.serial.keyed("ttyS0"));
+    rig.clientGone(5);
+    EXPECT_FALSE(p.serial.keyed("ttyS0"));
+    EXPECT_FALSE(p.s.flags.txInProgress());
 }
 
 TEST(LinkControllerAlone, OpeningTheLinkForces48000AndListensOn3020) {
