@@ -128,6 +128,15 @@ TEST(MainWindow, ClicksReachTheStationAndTheModelReachesTheWidgets) {
     f.station->settings().centreFrequencyChange("14000000");
     f.station->receiver().setTuneOffset(1000);
     EXPECT_NE(f.widget<QLabel>("FREQUENCE_USB")->text().toStdString().find("14 001.000"), std::string::npos);
+    // The settings menu's rig control, on and off, its tick following the station.
+    f.click("Rig_control");
+    EXPECT_TRUE(f.station->rigControl().running());
+    EXPECT_TRUE(f.widget<QAction>("Rig_control")->isChecked());
+    EXPECT_EQ(f.widget<QAction>("Rig_control")->text().toStdString(),
+              "Rig control for WSJT-X, fldigi… (Hamlib NET rigctl)");
+    f.click("Rig_control");
+    EXPECT_FALSE(f.station->rigControl().running());
+    EXPECT_FALSE(f.widget<QAction>("Rig_control")->isChecked());
 }
 
 TEST(MainWindow, TheLanguageMenuSwitchesTheCaptions) {
