@@ -3,15 +3,15 @@
 // misbehave beside good ones. Every wait is bounded.
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
 
+#include "support/link_server.hpp"
 #include "support/program_run.hpp"
 
 namespace orv::test {
@@ -23,39 +23,16 @@ constexpr int kPort = 45332;
 
 class RigctlRun : public ProgramRun {
 protected:
-    pid_t pid_ = -1;
+    std::optional<HeadlessStation> station_;
 
-    // The station in real time on the demo band, serving rig control and writing what it
-    // transmits to tx.wav.
+    // The station serving rig control and writing what it transmits to tx.wav.
     void start() {
-        fs::create_directories(path("home"));
-        std::ofstream(path("home/.asoundrc")) << "pcm.!default { type null }\n";
-        const std::string command = "HOME=" + path("home") + " exec " + std::string(ORVANDEL_EXE) + " --dir " +
-                                    path("settings") + " --headless --rigctl " + std::to_string(kPort) + " --rx-file " +
-                                    ORVANDEL_DATA + "/demo_band.wav --rx-loop --speaker-file /dev/null" +
-                                    " --tx-file " + path("tx.wav") + " 2>" + path("server.txt");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        for (int k = 0; k < 100 && said().find("listening on") == std::string::npos; ++k)
-            std::this_thread::sleep_for(50ms);
-        ASSERT_NE(said().find("listening on 127.0.0.1:" + std::to_string(kPort)), std::string::npos) << said();
+        const std::string port = std::to_string(kPort);
+        station_.emplace(dir, "--rigctl " + port + " --tx-file " + path("tx.wav"), "listening on 127.0.0.1:" + port);
+        ASSERT_NE(said().find("listening on 127.0.0.1:" + port), std::string::npos) << said();
     }
-    int stop() {
-        if (pid_ <= 0) return -1;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~RigctlRun() override { stop(); }
-    std::string said() const {
-        std::ifstream in(path("server.txt"));
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    int stop() { return station_ ? station_->stop() : -1; }
+    std::string said() const { return station_ ? station_->said() : std::string(); }
     // Hamlib's rigctl with `args` (commands on its command line, or "-" and `input`);
     // what it printed, and how long it took.
     std::string rigctl(const std::string& args, double& seconds, const std::string& input = "") {
