@@ -31,7 +31,39 @@ and a run that changes nothing there does not write it. A batch run
 (\\fB\\-\\-headless \\-\\-batch\\fR) has no second clock to follow: its speaker file
 holds every sample the receiver makes, at the nominal output rate.
 .SH OPTIONS
-${options}.SH RIG CONTROL
+${options}.SH EXAMPLES
+Play the demo band installed with the program, in the window or headless:
+.PP
+.nf
+orvandel \\-\\-demo
+orvandel \\-\\-headless \\-\\-batch \\-\\-demo \\-\\-speaker\\-file usb.wav \\-\\-waterfall band.png
+.fi
+.PP
+Receive a recording of a band, as fast as the processor allows:
+.PP
+.nf
+orvandel \\-\\-headless \\-\\-batch \\-\\-rx\\-file band.wav \\-\\-mode lsb \\-\\-offset \\-9000 \\-\\-speaker\\-file out.wav
+.fi
+.PP
+Transmit the tune carrier for five seconds into a file instead of the TX card:
+.PP
+.nf
+orvandel \\-\\-headless \\-\\-batch \\-\\-rate 48000 \\-\\-transmit tune \\-\\-duration 5 \\-\\-tx\\-file iq.wav
+.fi
+.PP
+Serve the band to the decoding program, and rig control to WSJT\\-X:
+.PP
+.nf
+orvandel \\-\\-headless \\-\\-link \\-\\-demo
+orvandel \\-\\-rigctl
+.fi
+.SH SERIAL PUSH\\-TO\\-TALK
+The PTT output and input ports are chosen in the settings menu among the serial ports the
+system has. On Debian they belong to the group \\fBdialout\\fR: a user who is not in it
+cannot open them (\\fBsudo adduser\\fR \\fIuser\\fR \\fBdialout\\fR, then log in again).
+The lines are dropped the moment a port opens, and keyed only while a transmission
+started from the window, the foot switch or rig control runs.
+.SH RIG CONTROL
 With \\fB\\-\\-rigctl\\fR, or \\fBRig control\\fR in the settings menu, Orvandel serves
 Hamlib's NET rigctl protocol on 127.0.0.1:4532, so WSJT\\-X, JS8Call, fldigi and
 loggers follow and set its frequency and mode and key it. In WSJT\\-X: Settings, Radio,

@@ -5,7 +5,8 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-serialport-dev portaudio19-dev libasound2-dev libsndfile1-dev libpng-dev fonts-dejavu-core
           googletest libgtest-dev libgmock-dev libbenchmark-dev
           clang libclang-rt-14-dev
-          libhamlib-utils)  # Hamlib's own rigctl client, for the rig-control tests
+          libhamlib-utils  # Hamlib's own rigctl client, for the rig-control tests
+          dpkg-dev lintian appstream desktop-file-utils man-db)  # the package and its checks
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

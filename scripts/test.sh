@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures, builds and runs every test; then the sanitizer
+# Installs what is missing, configures, builds and runs every test; then the Debian
+# package, built, checked and installed for a moment (scripts/check-package.sh); then the sanitizer
 # build of the tests that drive the station, the link, the transmit chain and the
 # settings and sound engine, and a short run of each fuzz target.
 # Usage: scripts/test.sh [preset]   (default; asan runs the whole suite under the
@@ -14,6 +15,9 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"
 [ "$preset" = default ] || exit 0
+
+# The Debian package: built, checked, installed, run and removed.
+scripts/check-package.sh
 
 # AddressSanitizer and UndefinedBehaviorSanitizer on the Qt-free tests: every subsystem,
 # the station with its fault injection, and the command line's transmissions.

@@ -33,6 +33,8 @@ constexpr OptionRow kOptions[] = {
     {"--rx-file", "IQ.wav", "replay a 16-bit stereo I/Q recording as the receive card; its rate sets the capture rate",
      "rejouer un enregistrement I/Q stéréo 16 bits comme carte de réception ; sa fréquence fixe celle "
      "d'échantillonnage"},
+    {"--demo", nullptr, "play the demo band installed with the program (its USB station, 6 kHz above the centre)",
+     "jouer la bande de démonstration installée avec le programme (sa station BLU, 6 kHz au-dessus du centre)"},
     {"--rx-loop", nullptr, "with --rx-file in real time: start the recording again at its end instead of stopping",
      "avec --rx-file en temps réel : reprendre l'enregistrement à son début au lieu de s'arrêter"},
     {"--speaker-file", "OUT.wav", "write the speaker audio to a 16-bit mono WAV file instead of the speaker card",
@@ -193,7 +195,11 @@ Bilingual checkValues(Options& o) {
 // What does not go together; an empty result when all does.
 Bilingual checkCombinations(const Options& o) {
     if (o.batch && !o.headless) return {"--batch goes with --headless", "--batch va avec --headless"};
-    if (o.rxLoop && o.rxFile.empty()) return {"--rx-loop goes with --rx-file", "--rx-loop va avec --rx-file"};
+    if (o.demo && !o.rxFile.empty())
+        return {"--demo plays the demo band: it does not go with --rx-file",
+                "--demo joue la bande de démonstration : il ne va pas avec --rx-file"};
+    if (o.rxLoop && o.rxFile.empty() && !o.demo)
+        return {"--rx-loop goes with --rx-file", "--rx-loop va avec --rx-file"};
     if (o.rxLoop && o.batch)
         return {"--rx-loop replays without end; batch mode ends with the recording",
                 "--rx-loop rejoue sans fin ; le mode batch s'arrête avec l'enregistrement"};
@@ -228,7 +234,7 @@ Bilingual checkCombinations(const Options& o) {
     if (o.stats && o.batch)
         return {"--stats reports on the main cycle's ticks in real time; a batch run has none",
                 "--stats rend compte des tours du cycle principal en temps réel ; une course en batch n'en a pas"};
-    if (o.batch && o.rxFile.empty() && o.transmit.empty() && !o.help && !o.version)
+    if (o.batch && o.rxFile.empty() && !o.demo && o.transmit.empty() && !o.help && !o.version)
         return {"a batch run replays a recording or transmits: give --rx-file or --transmit",
                 "une course en batch rejoue un enregistrement ou émet : donnez --rx-file ou --transmit"};
     return {};
@@ -266,6 +272,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.batch = true;
         } else if (arg == "--rx-loop") {
             o.rxLoop = true;
+        } else if (arg == "--demo") {
+            o.demo = true;
         } else if (arg == "--link") {
             o.link = true;
         } else if (arg == "--stats") {

@@ -21,6 +21,7 @@ struct Options {
     std::string micFile;
     std::string txFile;
     bool rxLoop = false;
+    bool demo = false;      // the demo band installed with the program as the recording
     std::string mode;       // usb, lsb, am, fm, wfm
     std::string nr;         // off, weak, strong
     std::string bandwidth;  // a bandwidth button's caption: 550-850 … 4000, max

@@ -27,6 +27,7 @@
 #include "dsp/simd.hpp"
 #include "link/link_protocol.hpp"
 #include "platform/console_view.hpp"
+#include "platform/install_paths.hpp"
 #include "platform/posix_files.hpp"
 #include "platform/proc_stat_load.hpp"
 #include "platform/real_clock.hpp"
@@ -170,6 +171,21 @@ std::optional<int> answerAtOnce(const ParsedOptions& parsed, const Say& say) {
         return 2;
     }
     return std::nullopt;
+}
+
+// --demo: the demo band installed with the program is the recording, tuned to its upper-
+// sideband station unless the options say otherwise, and looped in real time.
+Bilingual useDemoBand(Options& options) {
+    if (!options.demo) return {};
+    const std::string data = dataFolder();
+    if (data.empty())
+        return {"the demo band is not installed with this program",
+                "la bande de démonstration n'est pas installée avec ce programme"};
+    options.rxFile = data + "/demo_band.wav";
+    if (options.mode.empty()) options.mode = "usb";
+    if (options.offset.empty()) options.offsetHz = 6000;
+    if (!options.batch) options.rxLoop = true;
+    return {};
 }
 
 // One run: its ports, sound devices and station, built on the checked inputs, then
@@ -366,8 +382,12 @@ int Run::finish() {
 
 int runProgram(int argc, char** argv, const RealTimeAccess& access) {
     Say say(languageForLocale(userLocale()));
-    const auto parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    auto parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (const std::optional<int> answered = answerAtOnce(parsed, say)) return *answered;
+    if (Bilingual error = useDemoBand(parsed.options); !error.english.empty()) {
+        say.error(error);
+        return 2;
+    }
     const Options& options = parsed.options;
     handleSignals();
     // Real time needs the cards, the window, the link and the serial ports, which the batch

@@ -18,6 +18,7 @@
 #include "gui/gui_view.hpp"
 #include "gui/main_window.hpp"
 #include "platform/file_wave_api.hpp"
+#include "platform/install_paths.hpp"
 #include "platform/portaudio_wave_api.hpp"
 #include "platform/qt_link_socket.hpp"
 #include "platform/qt_rig_server.hpp"
@@ -60,7 +61,8 @@ public:
             return;
         }
         application_ = std::make_unique<QApplication>(argc, argv);
-        gui_ = std::make_unique<GuiView>(ORVANDEL_SOURCE_HELP_DIR);
+        const std::string data = dataFolder();
+        gui_ = std::make_unique<GuiView>(data.empty() ? std::string() : data + "/help");
         boxCloser_ = std::make_unique<ModalBoxCloser>(stop);
     }
 

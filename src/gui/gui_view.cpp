@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -72,16 +71,31 @@ void GuiView::setFocus(const std::string& control) {
     if (auto* w = qobject_cast<QWidget*>(window_->control(control))) w->setFocus();
 }
 
+HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this)) {
+    browser_->setOpenExternalLinks(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    resize(720, 640);
+}
+
+void HelpWindow::showPage(const QString& path) {
+    browser_->setSource(QUrl::fromLocalFile(path));
+    setWindowTitle(browser_->documentTitle().isEmpty() ? "Orvandel" : browser_->documentTitle());
+    show();
+    raise();
+    activateWindow();
+}
+
 void GuiView::openHelp(const std::string& file, int) {
     // The help is ours: one HTML page per language in place of the two help files.
     const bool french = file.rfind("AIDE", 0) == 0;
     const QString page = french ? "aide_fr.html" : "help_en.html";
-    for (const QString& folder : {q(helpFolder_), QString(ORVANDEL_HELP_DIR)}) {
-        const QString path = folder + "/" + page;
-        if (QFile::exists(path)) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-            return;
-        }
+    const QString path = q(helpFolder_) + "/" + page;
+    if (!helpFolder_.empty() && QFile::exists(path)) {
+        if (!help_) help_ = std::make_unique<HelpWindow>(window_);
+        help_->showPage(path);
+        return;
     }
     QMessageBox::information(window_, "Orvandel",
                              french ? "L'aide (" + page + ") n'est pas installée." : "The help (" + page + ") is not installed.");

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
+#include <memory>
 #include <string>
 
 #include "ui/view.hpp"
@@ -23,11 +25,23 @@ private:
     QPlainTextEdit* text_;
 };
 
+// The help pages in a window of the program's own: no desktop browser is needed, and
+// links out of the pages go to the desktop's.
+class HelpWindow final : public QDialog {
+public:
+    explicit HelpWindow(QWidget* parent);
+    void showPage(const QString& path);
+    QTextBrowser& browser() { return *browser_; }
+
+private:
+    QTextBrowser* browser_;
+};
+
 // The view of the desktop: the program's message window, the platform's boxes, the help
 // pages, the about window and the frequency memory window.
 class GuiView final : public View {
 public:
-    // Where the help pages are looked for first (the build's own, then the installed ones).
+    // The folder of the help pages (where the program is installed, or the source tree's).
     explicit GuiView(std::string helpFolder) : helpFolder_(std::move(helpFolder)) {}
     void attach(Station& station, MainWindow& window);
 
@@ -41,9 +55,12 @@ public:
     void openAbout() override;
 
     MessageDialog& messages() { return messages_; }
+    // The help window, once opened.
+    HelpWindow* help() { return help_.get(); }
 
 private:
     std::string helpFolder_;
+    std::unique_ptr<HelpWindow> help_;
     Station* station_ = nullptr;
     MainWindow* window_ = nullptr;
     MessageDialog messages_;

@@ -39,8 +39,16 @@ void SerialPttController::applyCaptions() {
 void SerialPttController::menuCaptions(bool output) {
     ControlsModel& controls = p_.controls;
     const auto item = output ? outputItem : inputItem;
-    controls.setCaption(item(0), p_.language.text("None", "Aucun"));
+    bool any = false;
+    for (int n = 1; n <= SerialPtt::kPorts; ++n) any = any || p_.serialPtt.present(n);
+    // A machine without serial ports says so where the ports would be.
+    controls.setCaption(item(0),
+                        any ? p_.language.text("None", "Aucun")
+                            : p_.language.text("None (no serial port found)", "Aucun (aucun port série trouvé)"));
+    const int saved = SerialPtt::portFromCode(code(output));
     for (int n = 1; n <= SerialPtt::kPorts; ++n) {
+        // Only the ports the system has are offered (and the one the record names).
+        controls.setVisible(item(n), p_.serialPtt.present(n) || n == saved);
         std::string caption = "COM " + std::to_string(n);
         // The system's own name tells the user which device COMn is.
         if (p_.serialPtt.present(n))

@@ -377,6 +377,18 @@ TEST_F(RunFiles, MessagesFollowTheUsersLanguage) {
     EXPECT_NE(slurp(path("help.txt")).find("réducteur de bruit"), std::string::npos);
 }
 
+// --demo takes the demo band from where the program's data are (the source tree's data/
+// for a program in its build tree), tuned to its upper-sideband station.
+TEST_F(RunFiles, TheDemoBandPlaysFromWhereTheProgramsDataAre) {
+    ASSERT_EQ(batch("--demo --speaker-file " + path("demo.wav")), 0) << err;
+    ASSERT_EQ(batch("--rx-file " + std::string(ORVANDEL_DATA) +
+                    "/demo_band.wav --mode usb --offset 6000 --speaker-file " + path("same.wav")),
+              0)
+        << err;
+    EXPECT_EQ(read(path("demo.wav")).samples, read(path("same.wav")).samples);
+    EXPECT_GT(read(path("demo.wav")).seconds(), 12.0);
+}
+
 TEST_F(RunFiles, ABatchRunUsesNoCardAndSaysNothingOfAMixer) {
     writeTone(path("in.wav"), 48000, 0.3);
     ASSERT_EQ(batch("--rx-file " + path("in.wav")), 0) << err;

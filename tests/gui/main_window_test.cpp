@@ -18,6 +18,7 @@
 #include "gui/main_window.hpp"
 #include "gui/window_layout.hpp"
 #include "station/sound_menus.hpp"
+#include "platform/install_paths.hpp"
 #include "support/station_fixture.hpp"
 
 namespace orv::test {
@@ -179,6 +180,20 @@ TEST(MainWindow, HistoryShowsTheVersionsAndTheWaterfallShowsRows) {
         f.tick();
     }
     EXPECT_GT(f.waterfall.rows(), 0);
+}
+
+// The help opens in the program's own window from the folder of its pages, in the
+// language asked; with no pages there it says so.
+TEST(GuiView, TheHelpOpensInAWindowOfItsOwn) {
+    GuiView view(dataFolder() + "/help");
+    view.openHelp("HELP", 0);
+    ASSERT_NE(view.help(), nullptr);
+    EXPECT_TRUE(view.help()->isVisible());
+    EXPECT_TRUE(view.help()->browser().source().toLocalFile().endsWith("help_en.html"));
+    EXPECT_FALSE(view.help()->browser().toPlainText().isEmpty());
+    view.openHelp("AIDE", 0);
+    EXPECT_TRUE(view.help()->browser().source().toLocalFile().endsWith("aide_fr.html"));
+    view.help()->close();
 }
 
 TEST(GuiView, ASecondMessageReplacesTheFirstInTheOneWindow) {

@@ -160,6 +160,24 @@ TEST(SerialPtt, ChoosingCom12StoresCode14AndReportsTheOpen) {
     EXPECT_EQ(few.controls().get("Aucun_port_serie_entree").caption, "Aucun");
 }
 
+// The menus offer the ports the system has (and the one the record names), and say when
+// there are none.
+TEST(SerialPtt, TheMenusOfferThePortsTheSystemHas) {
+    WiredStation few(10, 10, 2);
+    few.startReceiving();
+    EXPECT_TRUE(few.controls().get("COM2_sortie").visible);
+    EXPECT_FALSE(few.controls().get("COM3_sortie").visible);
+    EXPECT_FALSE(few.controls().get("COM16_entree").visible);
+    EXPECT_EQ(few.controls().get("Aucun_port_serie_sortie").caption, "None");
+    WiredStation none(10, 10, 0);
+    none.startReceiving();
+    EXPECT_EQ(none.controls().get("Aucun_port_serie_sortie").caption, "None (no serial port found)");
+    for (const ControlName item : ctl::kPttOutputItems)
+        EXPECT_EQ(none.controls().get(item).visible, item == ctl::kPttOutputItems[0]);
+    none.st().languages().frenchClick();
+    EXPECT_EQ(none.controls().get("Aucun_port_serie_entree").caption, "Aucun (aucun port série trouvé)");
+}
+
 TEST(SerialPtt, TheInputOnCom9FeedsTheSwitchFromDtr) {
     WiredStation f(10, 10, 10);
     f.startReceiving();
