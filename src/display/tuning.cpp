@@ -39,10 +39,15 @@ MixFrequencies Tuning::apply(std::int32_t offsetHz, const TuningContext& context
     const auto position = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(offsetHz) / kTuneStepHz));
     controls.setPosition(ctl::REGLAGE_FREQUENCE, position);
     const std::int32_t e = position * kTuneStepHz;
+    appliedHz_ = e;
     controls.setText(ctl::Label_frequence, std::to_string(e) + " Hz");
     controls.setVisible(ctl::FREQUENCE_LSB, false);
-    controls.setText(ctl::FREQUENCE_USB, hfReadout(e, centreFrequencyHz_));
+    showReadout(controls);
     return placePassband(e, context, controls);
+}
+
+void Tuning::showReadout(ControlsModel& controls) const {
+    controls.setText(ctl::FREQUENCE_USB, hfReadout(appliedHz_, centreFrequencyHz_));
 }
 
 MixFrequencies Tuning::placePassband(std::int32_t e, const TuningContext& context, ControlsModel& controls) const {

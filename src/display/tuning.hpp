@@ -112,6 +112,8 @@ public:
     std::int32_t passbandTopHz(int fes) const { return std::min(bandLowHz_ + bandWidthHz_, fes / 2); }
 
     std::int32_t offsetHz() const { return offsetHz_; }
+    // The HF readout of the centre frequency as it is now, at the offset last applied.
+    void showReadout(ControlsModel& controls) const;
     void setOffsetHz(std::int32_t hz) { offsetHz_ = hz; }
     // The offset of a waterfall column, or the stored one on the first open after start-up.
     void retuneToPixel(int x) {
@@ -152,6 +154,7 @@ private:
     MixFrequencies placePassband(std::int32_t e, const TuningContext& context, ControlsModel& controls) const;
 
     std::int32_t offsetHz_ = 10000;  // requested offset from the band centre
+    std::int32_t appliedHz_ = 0;     // the offset the last apply() tuned to, in whole steps
     std::int32_t halfBandHz_ = 22000;
     std::int32_t minOffsetHz_ = -16500;
     std::int32_t maxOffsetHz_ = 16500;

@@ -311,9 +311,10 @@ void MainWindow::tuneBySteps(int steps) {
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event) {
-    // A notch towards the user tunes down, away tunes up; as the up-down control steps.
+    // A notch away from the user tunes up, towards the user down, as over the up-down
+    // control (Qt's angle is positive away from the user).
     const int delta = event->angleDelta().y();
-    if (delta != 0) station_.receiver().mouseWheel(delta < 0 ? 1 : -1);
+    if (delta != 0) station_.receiver().mouseWheel(delta > 0 ? 1 : -1);
     event->accept();
 }
 

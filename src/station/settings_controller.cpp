@@ -1,6 +1,8 @@
 // The settings record loaded, applied, gathered and saved; the frequency memory's file.
 #include "station/settings_controller.hpp"
 
+#include "station/receiver_controls.hpp"
+
 #include <algorithm>
 
 #include "station/language_controller.hpp"
@@ -165,6 +167,9 @@ void SettingsController::standardSettingsClick() {
     applyConfigMenus();
     p_.languages.applyLanguage();
     applyConfigControls();
+    // The passband markers and the readout follow the standard mode and band at once.
+    p_.receiver.computeOffsetRange();
+    p_.receiver.applyTuning(p_.tuning.offsetHz());
 }
 
 void SettingsController::centreFrequencyChange(std::string_view text) {
@@ -173,6 +178,7 @@ void SettingsController::centreFrequencyChange(std::string_view text) {
     value = std::min(value, 999999999);
     p_.tuning.setCentreFrequencyHz(value);
     p_.controls.setText(ctl::Frequence_centrale, std::to_string(value));
+    p_.tuning.showReadout(p_.controls);  // the HF readout of the new centre, at once
 }
 
 void SettingsController::loadFrequencyMemory() {

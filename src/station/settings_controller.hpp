@@ -18,6 +18,7 @@ namespace orv {
 
 class LanguageController;
 class MonitorController;
+class ReceiverControls;
 class SoundMenus;
 
 // The settings record loaded and applied to every subsystem, gathered back and saved;
@@ -35,6 +36,7 @@ public:
         TransmitChain& transmit;
         Display& display;
         SoundMenus& soundMenus;
+        ReceiverControls& receiver;
         MonitorController& monitors;
         LanguageController& languages;
         Language language;

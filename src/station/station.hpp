@@ -126,8 +126,8 @@ private:
     ReceiverControls receiver_{{s_.tuning, s_.receive, s_.engine, s_.display, s_.controls, s_.store, s_.messages,
                                 s_.ports.clock, s_.ports.view, soundMenus_, *this}};
     SettingsController settingsController_{{s_.store, s_.controls, s_.ports.view, s_.messages, s_.engine, s_.receive,
-                                            s_.tuning, s_.transmit, s_.display, soundMenus_, monitorController_,
-                                            languageController_, s_.language}};
+                                            s_.tuning, s_.transmit, s_.display, soundMenus_, receiver_,
+                                            monitorController_, languageController_, s_.language}};
     FrequencyWindow frequencyWindow_{{s_.controls, s_.store, s_.ports.view, settingsController_, s_.language}};
     MonitorController monitorController_{{s_.engine, s_.receive, s_.controls, s_.messages, s_.flags, s_.speakerPacing,
                                           *this, s_.ports.clock, s_.ports.view, s_.ports.load, s_.language}};

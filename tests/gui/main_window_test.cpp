@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QSlider>
+#include <QSpinBox>
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -162,11 +163,46 @@ TEST(MainWindow, AWheelNotchAndAnArrowKeyEachMoveTheOffsetByOneStep) {
     QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
     QApplication::sendEvent(f.window.get(), &pageDown);
     EXPECT_EQ(f.tuning().offsetHz(), start + 10 - 100);
-    f.clock.advance(50);
-    QWheelEvent notch(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(f.window.get(), &notch);
-    EXPECT_EQ(f.tuning().offsetHz(), start + 10 - 100 + 100);  // a notch down: ten steps
+    // A notch away from the user tunes up ten steps, towards the user down, as the up-down
+    // control's own wheel does.
+    const struct {
+        int angle;
+        std::int32_t change;
+    } notches[] = {{120, 100}, {-120, -100}, {-120, -100}};
+    std::int32_t expected = start + 10 - 100;
+    for (const auto& n : notches) {
+        f.clock.advance(50);
+        QWheelEvent notch(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, n.angle), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.window.get(), &notch);
+        expected += n.change;
+        EXPECT_EQ(f.tuning().offsetHz(), expected) << n.angle;
+    }
+    auto* spin = f.widget<QSpinBox>("REGLAGE_FREQUENCE");
+    ASSERT_NE(spin, nullptr);
+    const int position = spin->value();
+    spin->stepUp();  // what a notch away does over it
+    EXPECT_GT(spin->value(), position);
+}
+
+// The readout shows the truth after every change: the centre frequency typed, a memory
+// chosen, Standard parameters (the markers too).
+TEST(MainWindow, TheReadoutAndTheMarkersFollowEveryChange) {
+    Windowed f;
+    const auto readout = [&] { return f.widget<QLabel>("FREQUENCE_USB")->text().toStdString(); };
+    f.station->settings().centreFrequencyChange("14000000");
+    EXPECT_NE(readout().find("14 0"), std::string::npos) << readout();
+    f.station->settings().centreFrequencyChange("7074000");
+    EXPECT_NE(readout().find("7 0"), std::string::npos) << readout();
+    f.click("LSB");
+    f.click("Parametres_standard");
+    const Mode mode = f.rx().mode;
+    const int left = f.controls().get("Image_limite_gauche").position;
+    const int right = f.controls().get("Image_limite_droite").position;
+    f.station->receiver().applyTuning(f.tuning().offsetHz());  // what the next retune would show
+    EXPECT_EQ(f.rx().mode, mode);
+    EXPECT_EQ(f.controls().get("Image_limite_gauche").position, left);
+    EXPECT_EQ(f.controls().get("Image_limite_droite").position, right);
 }
 
 TEST(MainWindow, HistoryShowsTheVersionsAndTheWaterfallShowsRows) {

@@ -74,7 +74,7 @@ TEST(SettingsAlone, TheRecordsFlagsReachTheirSubsystemsAndComeBack) {
     ReceiveParts p;
     LanguageController languages{p.s.controls, p.s.store, p.view, {&p.menus}};
     SettingsController settings{{p.s.store, p.s.controls, p.view, p.s.messages, p.s.engine, p.s.receive, p.s.tuning,
-                                 p.s.transmit, p.s.display, p.menus, p.monitors, languages, p.s.language}};
+                                 p.s.transmit, p.s.display, p.menus, p.receiver, p.monitors, languages, p.s.language}};
     ConfigRecord& record = p.s.store.record();
     record[config::kRxAgc] = 1;        // up
     record[config::kTxFilter] = 2;     // down
@@ -98,7 +98,7 @@ TEST(FrequencyWindowAlone, SelectCopiesAMemoryIntoTheCentreFrequency) {
     ReceiveParts p;
     LanguageController languages{p.s.controls, p.s.store, p.view, {&p.menus}};
     SettingsController settings{{p.s.store, p.s.controls, p.view, p.s.messages, p.s.engine, p.s.receive, p.s.tuning,
-                                 p.s.transmit, p.s.display, p.menus, p.monitors, languages, p.s.language}};
+                                 p.s.transmit, p.s.display, p.menus, p.receiver, p.monitors, languages, p.s.language}};
     FrequencyWindow window{{p.s.controls, p.s.store, p.view, settings, p.s.language}};
     p.s.store.frequencyMemory()[2] = "  14070000";
     window.activate();
