@@ -1,5 +1,6 @@
 #include "app/run_report.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -89,9 +90,15 @@ bool completeOutputs(const Options& options, Station& station, SoundDevices& dev
             say.error(error);
             return false;
         }
-        const std::string rows = std::to_string(waterfall.rows());
-        say.line({"Waterfall: " + rows + " rows written to " + options.waterfall,
-                  "Chute d'eau : " + rows + " lignes écrites dans " + options.waterfall});
+        // The picture keeps the last rows it has room for: say so when the run made more.
+        const std::int64_t room = waterfall.height() - WaterfallImage::kHeaderHeight;
+        const std::string kept = std::to_string(std::min(waterfall.rows(), room));
+        const std::string made = std::to_string(waterfall.rows());
+        const bool all = waterfall.rows() <= room;
+        say.line({"Waterfall: " + (all ? kept + " rows" : "the last " + kept + " of " + made + " rows") +
+                      ", under its scale, written to " + options.waterfall,
+                  "Chute d'eau : " + (all ? kept + " lignes" : "les " + kept + " dernières de " + made + " lignes") +
+                      ", sous son échelle, écrites dans " + options.waterfall});
     }
     return true;
 }

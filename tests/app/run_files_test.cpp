@@ -387,6 +387,9 @@ TEST_F(RunFiles, TheDemoBandPlaysFromWhereTheProgramsDataAre) {
         << err;
     EXPECT_EQ(read(path("demo.wav")).samples, read(path("same.wav")).samples);
     EXPECT_GT(read(path("demo.wav")).seconds(), 12.0);
+    // The picture holds the last rows it has room for, and says so.
+    ASSERT_EQ(batch("--demo --waterfall " + path("band.png")), 0) << err;
+    EXPECT_NE(err.find("Waterfall: the last 80 of 140 rows, under its scale, written to"), std::string::npos) << err;
 }
 
 TEST_F(RunFiles, ABatchRunUsesNoCardAndSaysNothingOfAMixer) {
