@@ -74,6 +74,7 @@ public:
     Mixer& mixer() override { return mixer_; }
 
     std::unique_ptr<Attached> attach(Station& station, WaterfallImage& waterfall) override {
+        station_ = &station;
         linkSocket_.attach(station.link());
         rigServer_.attach(station.rigControl());
         if (!gui_) return nullptr;
@@ -84,8 +85,14 @@ public:
         return attached;
     }
 
+    // Headless, what start-up has to say is said at once; with the window, once it is up.
     void show() override {
-        if (window_) window_->show();
+        if (!window_) {
+            if (station_) station_->soundMenus().sayMissingMixer();
+            return;
+        }
+        window_->show();
+        QTimer::singleShot(0, window_, [station = station_] { station->soundMenus().sayMissingMixer(); });
     }
 
     // Timer1 every 10 ms on the event loop until SIGINT or SIGTERM, or until a replayed
@@ -143,6 +150,7 @@ private:
     std::unique_ptr<GuiView> gui_;
     std::unique_ptr<ModalBoxCloser> boxCloser_;
     MainWindow* window_ = nullptr;  // owned by the caller of attach
+    Station* station_ = nullptr;
     QtLinkSocket linkSocket_;
     QtRigServer rigServer_;
     QtSerialApi serial_;

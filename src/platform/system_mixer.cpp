@@ -13,8 +13,9 @@ QString quoted(const QString& path) { return '"' + path + '"'; }
 }  // namespace
 
 std::string SystemMixer::find() {
-    if (const auto pavucontrol = QStandardPaths::findExecutable("pavucontrol"); !pavucontrol.isEmpty())
-        return quoted(pavucontrol).toStdString();
+    // The desktops' own mixers (PulseAudio's, its Qt twin, PipeWire's), then ALSA's in a terminal.
+    for (const char* mixer : {"pavucontrol", "pavucontrol-qt", "pwvucontrol"})
+        if (const auto path = QStandardPaths::findExecutable(mixer); !path.isEmpty()) return quoted(path).toStdString();
     const auto alsamixer = QStandardPaths::findExecutable("alsamixer");
     if (alsamixer.isEmpty()) return {};
     for (const char* terminal : {"x-terminal-emulator", "xterm", "gnome-terminal", "konsole"}) {
@@ -31,6 +32,8 @@ bool SystemMixer::start(const std::string& command, bool recording, int device) 
     // playback view of the card.
     if (words.first().endsWith("pavucontrol")) {
         words << (recording ? "--tab=4" : "--tab=3");
+    } else if (words.first().endsWith("pavucontrol-qt") || words.first().endsWith("pwvucontrol")) {
+        // They open on their own first tab.
     } else {
         words << "-V" << (recording ? "capture" : "playback");
         if (device >= 0) words << "-c" << QString::number(device);

@@ -11,7 +11,9 @@ public:
     explicit SystemMixer(bool wanted = true) : wanted_(wanted) {}
     bool wanted() const override { return wanted_; }
     std::string find() override;
-    std::vector<std::string> programsLookedFor() const override { return {"pavucontrol", "alsamixer"}; }
+    std::vector<std::string> programsLookedFor() const override {
+        return {"pavucontrol", "pavucontrol-qt", "pwvucontrol", "alsamixer"};
+    }
     bool start(const std::string& command, bool recording, int device) override;
 
 private:

@@ -199,12 +199,24 @@ void SoundMenus::locateMixer() {
         en += (en.empty() ? "\"" : " or \"") + program + "\"";
         fr += (fr.empty() ? "\"" : " ou \"") + program + "\"";
     }
-    p_.view.showStandardBox(
-        BoxIcon::Information,
-        p_.language.text("No mixer program has been found (" + en +
-                     ")... So the mixer control by the user from Tessaryn is not possible.",
-                 "Aucun programme de mixage n'a été trouvé (" + fr +
-                     ")... Le contrôle du mixer par l'utilisateur depuis Tessaryn n'est pas possible."));
+    // Said once the main window is up (sayMissingMixer), not in a box before it.
+    mixerNotice_ = {"No mixer program has been found (" + en +
+                        ")... So the mixer control by the user from Tessaryn is not possible.",
+                    "Aucun programme de mixage n'a été trouvé (" + fr +
+                        ")... Le contrôle du mixer par l'utilisateur depuis Tessaryn n'est pas possible."};
+    // The mixer buttons would do nothing: they are off, and say why.
+    const std::string hint = p_.language.text("No mixer program was found: install one of " + en,
+                                              "Aucun programme de mixage trouvé : installez " + fr);
+    for (const auto& b : kMixerButtons) {
+        p_.controls.setEnabled(b.name, false);
+        p_.controls.setHint(b.name, hint);
+    }
+}
+
+void SoundMenus::sayMissingMixer() {
+    if (mixerNotice_.english.empty()) return;
+    p_.messages.showInformation(mixerNotice_.english, mixerNotice_.french);
+    mixerNotice_ = {};
 }
 
 void SoundMenus::mixerButtonClick(ControlName button) {

@@ -148,8 +148,11 @@ public:
 
     // The format trial and its readout, before the devices are sized.
     void testCardFormat();
-    // Finds the platform's mixer, or says there is none.
+    // Finds the platform's mixer; without one, the mixer buttons are turned off with a
+    // hint that says why, and sayMissingMixer() says it once.
     void locateMixer();
+    // Once the main window is up (at once headless).
+    void sayMissingMixer();
     void mixerButtonClick(ControlName button);
     const std::string& mixerCommand() const { return mixerCommand_; }
 
@@ -160,6 +163,7 @@ private:
 
     Parts p_;
     std::string mixerCommand_;
+    Bilingual mixerNotice_;  // there is no mixer, not said yet
 };
 
 }  // namespace orv

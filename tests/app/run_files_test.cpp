@@ -339,7 +339,7 @@ TEST_F(RunFiles, ASignalEndsTheWindowProgramWhateverBoxIsOpen) {
     for (const char* signal : {"TERM", "INT", "HUP"}) {
         SCOPED_TRACE(signal);
         fs::remove_all(path("settings"));
-        // No mixer program on an empty PATH: the box says so and waits for OK.
+        // No mixer program on an empty PATH: the message window says so and waits for OK.
         const std::string prefix = "timeout -k 20 --preserve-status -s " + std::string(signal) +
                                    " 3 env HOME=" + path("home") + " PATH=/nonexistent QT_QPA_PLATFORM=offscreen ";
         EXPECT_EQ(run("--rx-file " + path("in.wav") + " --speaker-file " + path("out.wav"), prefix), 0) << err;

@@ -34,13 +34,23 @@ TEST(StartUp, FindsTheMixerQuietly) {
     EXPECT_FALSE(f.flags().startRequested);
 }
 
+// No mixer: no box before the window; the mixer buttons are off and say why, and the
+// message window says it once the window is up, naming the programs looked for.
 TEST(StartUp, NamesTheMixerProgramsLookedForWhenNoneIsFound) {
     StationFixture f;
     f.mixer.command.clear();
     EXPECT_TRUE(f.station->startUp());
-    ASSERT_EQ(f.view.boxes.size(), 1u);
-    EXPECT_EQ(f.view.boxes[0].icon, BoxIcon::Information);
-    EXPECT_EQ(f.view.boxes[0].text,
+    EXPECT_TRUE(f.view.boxes.empty());
+    EXPECT_TRUE(f.view.messages.empty());
+    for (const auto& b : kMixerButtons) {
+        EXPECT_FALSE(f.controls().get(b.name).enabled) << b.name;
+        EXPECT_EQ(f.controls().get(b.name).hint,
+                  "No mixer program was found: install one of \"pavucontrol\" or \"alsamixer\"");
+    }
+    f.station->soundMenus().sayMissingMixer();
+    f.station->soundMenus().sayMissingMixer();  // once
+    ASSERT_EQ(f.view.messages.size(), 1u);
+    EXPECT_EQ(f.view.messages[0].text,
               "No mixer program has been found (\"pavucontrol\" or \"alsamixer\")... "
               "So the mixer control by the user from Tessaryn is not possible.");
 
@@ -48,8 +58,9 @@ TEST(StartUp, NamesTheMixerProgramsLookedForWhenNoneIsFound) {
     french.useLanguage(kFrench);
     french.mixer.command.clear();
     french.station->startUp();
-    ASSERT_EQ(french.view.boxes.size(), 1u);
-    EXPECT_EQ(french.view.boxes[0].text,
+    french.station->soundMenus().sayMissingMixer();
+    ASSERT_EQ(french.view.messages.size(), 1u);
+    EXPECT_EQ(french.view.messages[0].text,
               "Aucun programme de mixage n'a été trouvé (\"pavucontrol\" ou \"alsamixer\")... "
               "Le contrôle du mixer par l'utilisateur depuis Tessaryn n'est pas possible.");
 }
