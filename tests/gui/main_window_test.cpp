@@ -7,6 +7,10 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <algorithm>
+#include <QRegularExpression>
+#include <QFile>
+#include <QMenu>
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -230,6 +234,42 @@ TEST(GuiView, TheHelpOpensInAWindowOfItsOwn) {
     view.openHelp("AIDE", 0);
     EXPECT_TRUE(view.help()->browser().source().toLocalFile().endsWith("aide_fr.html"));
     view.help()->close();
+}
+
+// Every control the help pages name (in bold) is one the window shows, by its caption in
+// the page's language.
+TEST(GuiView, TheHelpPagesNameTheControlsByTheirCaptions) {
+    const auto captions = [](Windowed& f) {
+        std::vector<QString> texts;
+        for (QObject* o : f.window->findChildren<QObject*>()) {
+            if (auto* b = qobject_cast<QAbstractButton*>(o)) texts.push_back(b->text());
+            if (auto* l = qobject_cast<QLabel*>(o)) texts.push_back(l->text());
+            if (auto* g = qobject_cast<QGroupBox*>(o)) texts.push_back(g->title());
+            if (auto* m = qobject_cast<QMenu*>(o)) texts.push_back(m->title());
+            if (auto* a = qobject_cast<QAction*>(o)) texts.push_back(a->text());
+        }
+        for (QString& t : texts) t.remove('&');
+        return texts;
+    };
+    for (const bool french : {false, true}) {
+        Windowed f;
+        if (french) f.station->languages().frenchClick();
+        const std::vector<QString> shown = captions(f);
+        QFile page(QString::fromStdString(dataFolder()) + (french ? "/help/aide_fr.html" : "/help/help_en.html"));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        const QRegularExpression bold("<b>([^<]+)</b>");
+        int named = 0;
+        for (auto it = bold.globalMatch(html); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (name == "CAT") continue;  // the TX label's text while rig control keys
+            ++named;
+            const bool found =
+                std::any_of(shown.begin(), shown.end(), [&](const QString& t) { return t.contains(name); });
+            EXPECT_TRUE(found) << (french ? "aide_fr: " : "help_en: ") << name.toStdString();
+        }
+        EXPECT_GT(named, 15);
+    }
 }
 
 TEST(GuiView, ASecondMessageReplacesTheFirstInTheOneWindow) {
