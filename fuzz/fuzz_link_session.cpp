@@ -12,8 +12,7 @@ using namespace orv::test;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     StationFixture f;
-    f.storeSetting(config::kPttOutputPort, 1);
-    f.serial.names = {"ttyS0"};
+    f.usePttOutput("ttyS0");
     f.startReceiving();
     LinkController& link = f.station->link();
     link.connectionClick();

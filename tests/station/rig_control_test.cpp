@@ -12,8 +12,7 @@ namespace {
 
 struct RigRun : StationFixture {
     RigRun() {
-        storeSetting(config::kPttOutputPort, 1);  // COM1
-        serial.names = {"ttyUSB0"};
+        usePttOutput("ttyUSB0");
         startReceiving();
         std::string error;
         EXPECT_TRUE(station->rigControl().start("127.0.0.1", 4532, error)) << error;

@@ -48,6 +48,12 @@ struct StationFixture {
         files.contents[files.pathOf(kConfigFileName)][byte] = static_cast<char>(value);
     }
 
+    // The PTT output on COM1, the system's only serial port `device`, for the next start-up.
+    void usePttOutput(const std::string& device) {
+        storeSetting(config::kPttOutputPort, 1);
+        serial.names = {device};
+    }
+
     // Stores `language` in the settings the next start-up reads.
     void useLanguage(std::uint8_t language) {
         auto& stored = files.contents[files.pathOf(kConfigFileName)];
