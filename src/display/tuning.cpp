@@ -1,6 +1,8 @@
 #include "display/tuning.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -16,6 +18,33 @@ std::string hfReadout(std::int32_t offsetHz, std::int32_t centreHz) {
     const std::string readout = text;
     const std::size_t split = readout.size() - 7;
     return readout.substr(0, split) + " " + readout.substr(split);
+}
+
+std::optional<std::int64_t> parseFrequencyEntry(std::string_view text) {
+    std::string number;
+    for (const char c : text)
+        if (c != ' ') number.push_back(c == ',' ? '.' : c);
+    double scale = 0;  // from the unit, or from the size
+    const auto endsWith = [&](std::string_view unit) {
+        if (number.size() <= unit.size()) return false;
+        for (std::size_t i = 0; i < unit.size(); ++i)
+            if (std::tolower(number[number.size() - unit.size() + i]) != unit[i]) return false;
+        number.resize(number.size() - unit.size());
+        return true;
+    };
+    if (endsWith("mhz") || endsWith("m"))
+        scale = 1e6;
+    else if (endsWith("khz") || endsWith("k"))
+        scale = 1e3;
+    else if (endsWith("hz"))
+        scale = 1;
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || error != std::errc() || end != number.data() + number.size() || !(value > 0)) return {};
+    if (scale == 0) scale = value < 1000 ? 1e6 : (value < 1e6 ? 1e3 : 1);
+    const double hz = std::nearbyint(value * scale);
+    if (!(hz >= 1 && hz <= 999999999)) return {};
+    return static_cast<std::int64_t>(hz);
 }
 
 void Tuning::computeOffsetRange(const TuningContext& context) {

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "dsp/demodulators.hpp"
 #include "display/waterfall_width.hpp"
@@ -29,6 +31,12 @@ constexpr std::int32_t pixelToHz(int x, std::int32_t halfBand, int width = kWate
 // The HF frequency being received, in kHz with three decimals in a field of 10, a space
 // between the megahertz and the kilohertz.
 std::string hfReadout(std::int32_t offsetHz, std::int32_t centreHz);
+
+// A frequency as a ham types it: "14.195" or "7.074M" (MHz), "7074" or "7074.5k" (kHz),
+// "7074000" or "7074000Hz" (hertz), spaces allowed ("7 074.000", as the readout shows it).
+// Without a unit, a number below 1000 is in MHz, below 1 000 000 in kHz, else in hertz.
+// Nothing when the text is not a frequency from 1 Hz to 999 999 999 Hz.
+std::optional<std::int64_t> parseFrequencyEntry(std::string_view text);
 
 struct OffsetRange {
     std::int32_t min;

@@ -5,7 +5,9 @@
 #include <QProxyStyle>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -326,9 +328,41 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Left: tuneBySteps(-1); break;
         case Qt::Key_PageUp: tuneBySteps(10); break;
         case Qt::Key_PageDown: tuneBySteps(-10); break;
+        case Qt::Key_F:
+            if (!(event->modifiers() & Qt::ControlModifier)) return QMainWindow::keyPressEvent(event);
+            askFrequency();
+            break;
         default: QMainWindow::keyPressEvent(event); return;
     }
     event->accept();
+}
+
+void MainWindow::askFrequency() {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(this, q(station_.text("Frequency", "Fréquence")),
+                              q(station_.text("Frequency to tune to (14.195 MHz, 7074k, 7074000 Hz):",
+                                              "Fréquence où s'accorder (14.195 MHz, 7074k, 7074000 Hz) :")),
+                              QLineEdit::Normal, QString(), &ok);
+    if (ok) enterFrequency(text, true);
+}
+
+ReceiverControls::Entry MainWindow::enterFrequency(const QString& text, bool askToMoveCentre) {
+    using Entry = ReceiverControls::Entry;
+    const Entry entry = station_.receiver().enterFrequency(text.toStdString());
+    if (entry != Entry::OutsideBand || !askToMoveCentre) return entry;
+    // The band is the centre frequency ± half the rate: the centre may move so the
+    // frequency lies where the receiver is tuned now (the radio's own dial to follow).
+    const std::int64_t hz = *parseFrequencyEntry(text.toStdString());
+    const std::string centre = std::to_string(hz - station_.tuning().offsetHz());
+    const std::string question = station_.text(
+        "This frequency is outside the band the receiver takes. Move the centre frequency to " + centre +
+            " Hz (and tune the radio there)?",
+        "Cette fréquence est hors de la bande que reçoit le récepteur. Déplacer la fréquence centrale à " + centre +
+            " Hz (et y accorder la radio) ?");
+    if (QMessageBox::question(this, "Orvandel", q(question)) == QMessageBox::Yes)
+        station_.settings().centreFrequencyChange(centre);
+    return entry;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

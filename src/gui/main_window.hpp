@@ -41,6 +41,9 @@ public:
 
     // The widget or menu item of a form name, or nullptr.
     QObject* control(const std::string& name) const;
+    // A typed frequency (Ctrl+F asks for one): tuned to inside the band; outside, with
+    // `askToMoveCentre`, the user is asked whether the centre frequency moves to it.
+    ReceiverControls::Entry enterFrequency(const QString& text, bool askToMoveCentre);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +66,7 @@ private:
     // A checkable button or menu item shows the station's down state again.
     void showDown(ControlName name);
     void tuneBySteps(int steps);
+    void askFrequency();
 
     Station& station_;
     const WaterfallImage& image_;

@@ -56,6 +56,16 @@ void ReceiverControls::mouseWheel(int notches) {
     setTuneOffset(static_cast<double>(kTuneStepHz) * position);
 }
 
+ReceiverControls::Entry ReceiverControls::enterFrequency(std::string_view text) {
+    const std::optional<std::int64_t> hz = parseFrequencyEntry(text);
+    if (!hz) return Entry::NotAFrequency;
+    if (p_.tuning.fixed()) return Entry::Fixed;
+    const std::int64_t offset = *hz - p_.tuning.centreFrequencyHz();
+    if (offset < p_.tuning.minOffsetHz() || offset > p_.tuning.maxOffsetHz()) return Entry::OutsideBand;
+    setTuneOffset(static_cast<double>(offset));
+    return Entry::Tuned;
+}
+
 void ReceiverControls::fixedFrequencyClick(bool down) {
     p_.tuning.setFixed(down);
     p_.controls.setDown(ctl::La_Frequence_fixe, down);

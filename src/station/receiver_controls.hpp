@@ -61,8 +61,12 @@ public:
     void spectrumMouseDown(int x);
     void spectrumMouseMove(int x);
     void tuningControlClick(int position);
-    // +1 a notch down, −1 up: one step of ten positions of the up-down control.
+    // +1 tunes up, −1 down: one step of ten positions of the up-down control.
     void mouseWheel(int notches);
+    // A frequency typed in (parseFrequencyEntry's forms): inside the band the receiver
+    // takes, tuned to (in the up-down control's steps); otherwise nothing changes.
+    enum class Entry { Tuned, OutsideBand, Fixed, NotAFrequency };
+    Entry enterFrequency(std::string_view text);
     void fixedFrequencyClick(bool down);
     void sweepClick(bool down);
     void spectrumAgcClick(bool down);

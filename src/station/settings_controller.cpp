@@ -1,12 +1,11 @@
 // The settings record loaded, applied, gathered and saved; the frequency memory's file.
 #include "station/settings_controller.hpp"
 
-#include "station/receiver_controls.hpp"
-
 #include <algorithm>
 
 #include "station/language_controller.hpp"
 #include "station/monitor_controller.hpp"
+#include "station/receiver_controls.hpp"
 #include "station/sound_menus.hpp"
 #include "ui/text_utils.hpp"
 

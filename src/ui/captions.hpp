@@ -20,6 +20,8 @@ inline constexpr CaptionRow kCaptionRows[] = {
     {ctl::Disconnection, false, "Disconnection", "Déconnexion"},
     {ctl::Abandon, false, "&Exit", "Abandon"},
     {ctl::Parametres_standard, false, "Standard parameters", "Paramètres standard"},
+    {ctl::FREQUENCE_USB, true, "Ctrl+F: type a frequency to tune to (14.195, 7074k, 7074000)",
+     "Ctrl+F : tapez une fréquence où s'accorder (14.195, 7074k, 7074000)"},
     {ctl::Rig_control, false, "Rig control for WSJT-X, fldigi… (Hamlib NET rigctl)",
      "Commande de la radio pour WSJT-X, fldigi… (Hamlib NET rigctl)"},
     {ctl::Aide, false, "&Help", "&Aide"},

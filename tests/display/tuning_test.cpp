@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace orv {
 namespace {
 
@@ -83,4 +85,21 @@ TEST(Tuning, WheelNotchesCloserThanTenMillisecondsAreOne) {
 }
 
 }  // namespace
+// A frequency as a ham types it, in MHz, kHz or hertz, with or without its unit.
+TEST(FrequencyEntry, TheFormsHamsType) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> hz;
+    };
+    const Case cases[] = {
+        {"14.195", 14195000},       {"14,195", 14195000},   {"7.074M", 7074000},     {"7.074 MHz", 7074000},
+        {"7074", 7074000},          {"7074k", 7074000},     {"7074.5 kHz", 7074500}, {"7 074.000", 7074000},
+        {"7074000", 7074000},       {"7074000Hz", 7074000}, {"475k", 475000},        {"0.475", 475000},
+        {"", std::nullopt},         {"k", std::nullopt},    {"abc", std::nullopt},   {"-7074", std::nullopt},
+        {"0", std::nullopt},        {"nan", std::nullopt},  {"1e12", std::nullopt},  {"7074x", std::nullopt},
+        {"1000 MHz", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseFrequencyEntry(c.text), c.hz) << c.text;
+}
+
 }  // namespace orv

@@ -189,6 +189,27 @@ TEST(MainWindow, AWheelNotchAndAnArrowKeyEachMoveTheOffsetByOneStep) {
     EXPECT_GT(spin->value(), position);
 }
 
+// A typed frequency inside the band tunes there (in the up-down control's steps, the
+// readout showing it); outside, or not a frequency, nothing moves.
+TEST(MainWindow, AFrequencyTypedInTunesThere) {
+    Windowed f;
+    using Entry = ReceiverControls::Entry;
+    const std::int64_t centre = f.tuning().centreFrequencyHz();
+    const std::string inside = std::to_string((centre + 5230) / 1000.0) + "k";
+    EXPECT_EQ(f.window->enterFrequency(QString::fromStdString(inside), false), Entry::Tuned) << inside;
+    EXPECT_EQ(f.tuning().offsetHz(), 5230);
+    EXPECT_NE(f.widget<QLabel>("FREQUENCE_USB")
+                  ->text()
+                  .toStdString()
+                  .find(hfReadout(5230, static_cast<std::int32_t>(centre))),
+              std::string::npos);
+    EXPECT_EQ(f.window->enterFrequency("28.5", false), Entry::OutsideBand);
+    EXPECT_EQ(f.window->enterFrequency("hello", false), Entry::NotAFrequency);
+    EXPECT_EQ(f.tuning().offsetHz(), 5230);
+    f.click("La_Frequence_fixe");
+    EXPECT_EQ(f.window->enterFrequency(QString::fromStdString(inside), false), Entry::Fixed);
+}
+
 // The readout shows the truth after every change: the centre frequency typed, a memory
 // chosen, Standard parameters (the markers too).
 TEST(MainWindow, TheReadoutAndTheMarkersFollowEveryChange) {

@@ -96,7 +96,7 @@ TEST(Language, EveryRowHasBothTexts) {
         EXPECT_NE(std::string(row.english), "") << row.control;
         EXPECT_NE(std::string(row.french), "") << row.control;
     }
-    EXPECT_EQ(std::size(kCaptionRows), 91u + 1);  // the form's, and rig control's of our own
+    EXPECT_EQ(std::size(kCaptionRows), 91u + 2);  // the form's, and two of our own (rig control, frequency entry)
 }
 
 }  // namespace
