@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolTip>
@@ -63,6 +64,7 @@ MainWindow::MainWindow(Station& station, const WaterfallImage& waterfall) : stat
     buildMenus();
     buildWidgets();
     connectHandlers();
+    addShortcuts();
     setFixedSize(800, 594);
     move(0, 0);
     // Mirror every control as it stands, then each change as it comes.
@@ -271,7 +273,7 @@ void MainWindow::mirrorAction(QAction& a, const Control& c) {
 
 void MainWindow::mirrorWidget(ControlName name, QWidget& widget, const Control& c) {
     QWidget* w = &widget;
-    w->setToolTip(q(c.hint));
+    w->setToolTip(q(c.hint) + shortcutOf(name));
     w->setEnabled(c.enabled);
     w->setVisible(c.visible);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -328,13 +330,58 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Left: tuneBySteps(-1); break;
         case Qt::Key_PageUp: tuneBySteps(10); break;
         case Qt::Key_PageDown: tuneBySteps(-10); break;
-        case Qt::Key_F:
-            if (!(event->modifiers() & Qt::ControlModifier)) return QMainWindow::keyPressEvent(event);
-            askFrequency();
-            break;
         default: QMainWindow::keyPressEvent(event); return;
     }
     event->accept();
+}
+
+namespace {
+
+// The keyboard's way to the buttons: the same click as the mouse's.
+struct KeyRow {
+    const char* keys;
+    ControlName control;
+};
+
+constexpr KeyRow kKeyRows[] = {
+    {"Ctrl+U", ctl::USB},
+    {"Ctrl+L", ctl::LSB},
+    {"Ctrl+A", ctl::AM},
+    {"Ctrl+M", ctl::FM},
+    {"Ctrl+1", ctl::Bande_550_850},
+    {"Ctrl+2", ctl::Bande_400_1100},
+    {"Ctrl+3", ctl::Bande_1200},
+    {"Ctrl+4", ctl::Bande_2100},
+    {"Ctrl+5", ctl::Bande_2700},
+    {"Ctrl+6", ctl::Bande_3300},
+    {"Ctrl+7", ctl::Bande_4000},
+    {"Ctrl+8", ctl::Bande_max},
+    {"Ctrl+G", ctl::Bouton_CAG_RX},
+    {"Ctrl+W", ctl::REDUCTEUR_WIENER_FAIBLE},
+    {"Ctrl+Shift+W", ctl::REDUCTEUR_WIENER_FORT},
+};
+
+}  // namespace
+
+void MainWindow::addShortcuts() {
+    for (const KeyRow& row : kKeyRows) {
+        auto* shortcut = new QShortcut(QKeySequence(row.keys), this);
+        QObject::connect(shortcut, &QShortcut::activated, this, [this, name = row.control] {
+            auto* button = qobject_cast<QAbstractButton*>(widgets_.at(name));
+            if (button && button->isEnabled() && !button->isHidden()) button->click();
+        });
+    }
+    auto* frequency = new QShortcut(QKeySequence("Ctrl+F"), this);
+    QObject::connect(frequency, &QShortcut::activated, this, [this] { askFrequency(); });
+    auto* quit = new QShortcut(QKeySequence("Ctrl+Q"), this);
+    QObject::connect(quit, &QShortcut::activated, this, [this] { close(); });
+}
+
+// A control's shortcut, as its hint ends: " (Ctrl+U)".
+QString MainWindow::shortcutOf(ControlName name) {
+    for (const KeyRow& row : kKeyRows)
+        if (row.control == name) return QString(" (") + row.keys + ")";
+    return {};
 }
 
 void MainWindow::askFrequency() {

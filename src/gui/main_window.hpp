@@ -67,6 +67,10 @@ private:
     void showDown(ControlName name);
     void tuneBySteps(int steps);
     void askFrequency();
+    // Ctrl+U, L, A, M the modes, Ctrl+1 … 8 the bandwidths, Ctrl+G the AGC, Ctrl+W and
+    // Ctrl+Shift+W the noise reducer, Ctrl+F a frequency, Ctrl+Q Exit.
+    void addShortcuts();
+    static QString shortcutOf(ControlName name);
 
     Station& station_;
     const WaterfallImage& image_;

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QSlider>
+#include <QShortcut>
 #include <QSpinBox>
 #include <algorithm>
 #include <QRegularExpression>
@@ -208,6 +209,30 @@ TEST(MainWindow, AFrequencyTypedInTunesThere) {
     EXPECT_EQ(f.tuning().offsetHz(), 5230);
     f.click("La_Frequence_fixe");
     EXPECT_EQ(f.window->enterFrequency(QString::fromStdString(inside), false), Entry::Fixed);
+}
+
+// The keyboard reaches the buttons as the mouse does, and the hints name the keys.
+TEST(MainWindow, ShortcutsClickTheButtonsAndTheHintsNameThem) {
+    Windowed f;
+    f.window->show();
+    const auto press = [&](const char* keys) {
+        for (QShortcut* s : f.window->findChildren<QShortcut*>())
+            if (s->key() == QKeySequence(keys)) emit s->activated();
+    };
+    press("Ctrl+L");
+    EXPECT_EQ(f.rx().mode, Mode::Lsb);
+    press("Ctrl+4");
+    EXPECT_EQ(f.tuning().bandWidthHz(), 2100);
+    EXPECT_TRUE(f.widget<QAbstractButton>("Bande_2100")->isChecked());
+    const bool agc = f.widget<QAbstractButton>("Bouton_CAG_RX")->isChecked();
+    press("Ctrl+G");
+    EXPECT_NE(f.widget<QAbstractButton>("Bouton_CAG_RX")->isChecked(), agc);
+    EXPECT_TRUE(f.widget<QAbstractButton>("LSB")->toolTip().endsWith("(Ctrl+L)"));
+    EXPECT_TRUE(f.widget<QAbstractButton>("Bande_2100")->toolTip().endsWith("(Ctrl+4)"));
+    ASSERT_TRUE(f.window->isVisible());
+    press("Ctrl+Q");  // as Exit: closed, the settings saved
+    EXPECT_FALSE(f.window->isVisible());
+    EXPECT_TRUE(f.files.contents.count(f.files.pathOf(kConfigFileName)));
 }
 
 // The readout shows the truth after every change: the centre frequency typed, a memory
