@@ -211,9 +211,13 @@ void MainWindow::buildWidgets() {
 }
 
 void MainWindow::styleWidgets() {
-    // The readout that matters most stands out; so does the transmit light.
-    widgets_[ctl::FREQUENCE_USB]->setStyleSheet("font-weight: bold; font-size: 14px; color: #003399;");
-    widgets_[ctl::FREQUENCE_LSB]->setStyleSheet("font-weight: bold; font-size: 14px; color: #003399;");
+    // The readout that matters most stands out; so does the transmit light. Its blue is
+    // dark on a light desktop and light on a dark one: the window follows the desktop's
+    // palette, and only these few colours are the program's own.
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    const QString readout = QString("font-weight: bold; font-size: 14px; color: %1;").arg(dark ? "#8fb4ff" : "#003399");
+    widgets_[ctl::FREQUENCE_USB]->setStyleSheet(readout);
+    widgets_[ctl::FREQUENCE_LSB]->setStyleSheet(readout);
     widgets_[ctl::Label_Frequence_centrale]->setStyleSheet("font-size: 9px;");
     widgets_[ctl::Label_TX_en_cours]->setStyleSheet(
         "background: red; color: white; font-weight: bold; qproperty-alignment: AlignCenter;");

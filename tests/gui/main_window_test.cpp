@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QPalette>
 #include <algorithm>
 #include <QRegularExpression>
 #include <QFile>
@@ -233,6 +234,23 @@ TEST(MainWindow, ShortcutsClickTheButtonsAndTheHintsNameThem) {
     press("Ctrl+Q");  // as Exit: closed, the settings saved
     EXPECT_FALSE(f.window->isVisible());
     EXPECT_TRUE(f.files.contents.count(f.files.pathOf(kConfigFileName)));
+}
+
+// On a dark desktop the window follows its palette, the readout's blue turned light so it
+// reads; the waterfall's colours are its own either way.
+TEST(MainWindow, ADarkDesktopGivesALightReadout) {
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(220, 220, 220));
+    QApplication::setPalette(dark);
+    {
+        Windowed f;
+        EXPECT_TRUE(f.widget<QLabel>("FREQUENCE_USB")->styleSheet().contains("#8fb4ff"));
+    }
+    QApplication::setPalette(before);
+    Windowed light;
+    EXPECT_TRUE(light.widget<QLabel>("FREQUENCE_USB")->styleSheet().contains("#003399"));
 }
 
 // The readout shows the truth after every change: the centre frequency typed, a memory
