@@ -169,6 +169,7 @@ std::vector<Colour> Display::rowColours(bool spectrumAgc, bool grey) const {
         const std::int32_t largest = *std::max_element(line_.begin(), line_.end());
         scale = largest == 0 ? 1 : std::min(3000 / largest, 100);
     }
+    scale *= brightness_;
     // The colours of 0 … 3000 worked out once per palette; above 3000 both give 3000's.
     static const auto palettes = [] {
         std::array<std::array<Colour, 3001>, 2> p{};

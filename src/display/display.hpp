@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -77,6 +78,9 @@ public:
     // Bouton_spectre_gris: grey levels instead of colours.
     void setGrey(bool grey) { grey_ = grey; }
     bool grey() const { return grey_; }
+    // The waterfall's colours brightened by 0, 6, 12 or 18 dB (a doubling for each 6):
+    // weak signals show in brighter colours, strong ones reach the top sooner.
+    void setColourRangeDb(int db) { brightness_ = 1 << std::clamp(db / 6, 0, 3); }
 
     // The level of a block of display samples, before the display's gain.
     Level measureLevel(std::span<const std::int32_t> i, std::span<const std::int32_t> q, std::int32_t inputGain,
@@ -109,6 +113,7 @@ private:
     LevelHistory levelHistory_;
     std::vector<double> squares_;
     bool grey_ = false;
+    std::int32_t brightness_ = 1;
     Level level_;
     std::int64_t blocks_ = 0;
 };

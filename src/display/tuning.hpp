@@ -123,13 +123,20 @@ public:
     // The HF readout of the centre frequency as it is now, at the offset last applied.
     void showReadout(ControlsModel& controls) const;
     void setOffsetHz(std::int32_t hz) { offsetHz_ = hz; }
-    // The offset of a waterfall column, or the stored one on the first open after start-up.
-    void retuneToPixel(int x) {
-        if (firstRetune_)
+    // The offset of column x of a waterfall `width` columns wide (snapped to a step coarser
+    // than the up-down control's), or the stored one on the first open after start-up.
+    void retuneToPixel(int x, int width = kWaterfallWidth) {
+        if (firstRetune_) {
             firstRetune_ = false;
-        else
-            offsetHz_ = pixelToHz(x, halfBandHz_);
+            return;
+        }
+        offsetHz_ = pixelToHz(x, halfBandHz_, width);
+        if (stepHz_ > kTuneStepHz)
+            offsetHz_ = static_cast<std::int32_t>(std::lround(static_cast<double>(offsetHz_) / stepHz_)) * stepHz_;
     }
+    // The step of the wheel and the keys: a multiple of the up-down control's 10 Hz.
+    void setStepHz(std::int32_t hz) { stepHz_ = std::max(kTuneStepHz, hz / kTuneStepHz * kTuneStepHz); }
+    std::int32_t stepHz() const { return stepHz_; }
     void setBand(std::int32_t lowHz, std::int32_t widthHz) {
         bandLowHz_ = lowHz;
         bandWidthHz_ = widthHz;
@@ -174,6 +181,7 @@ private:
     bool sweep_ = false;
     std::int32_t centreFrequencyHz_ = 7020000;  // the HF frequency at 0 Hz of the band
     std::int64_t lastWheelMs_ = -1000;
+    std::int32_t stepHz_ = kTuneStepHz;
 };
 
 }  // namespace orv

@@ -128,6 +128,15 @@ void MainWindow::buildMenus() {
     QMenu* settings = menu(nullptr, ctl::Menu_reglages, "Se&ttings / Réglages");
     item(settings, ctl::Parametres_standard, false);
     item(settings, ctl::Rig_control, true);
+    QMenu* band = menu(settings, ctl::Band_display, "Band display");
+    const auto choices = [&](ControlName name, const char* caption, std::span<const ChoiceItem> items) {
+        QMenu* m = menu(band, name, caption);
+        for (const ChoiceItem& choice : items) item(m, choice.name, true);
+    };
+    choices(ctl::Tuning_step, "Tuning step", kStepItems);
+    item(band, ctl::Peak_hold, true);
+    choices(ctl::Waterfall_speed, "Waterfall speed", kSpeedItems);
+    choices(ctl::Colour_range, "Waterfall colours", kRangeItems);
     QMenu* output = menu(settings, ctl::Portserie_sortie, "Serial port (PTT output)");
     QMenu* input = menu(settings, ctl::Port_serie_entree, "Serial port (PTT input)");
     for (int n = 0; n <= SerialPtt::kPorts; ++n) {
@@ -256,6 +265,7 @@ void MainWindow::mirror(ControlName name, const Control& c) {
     }
     if (const auto a = actions_.find(name); a != actions_.end()) {
         mirrorAction(*a->second, c);
+        if (c.down && text.starts_with("Step_")) showTuningStep();
         return;
     }
     if (const auto m = menus_.find(name); m != menus_.end()) {
@@ -311,13 +321,6 @@ void MainWindow::mirrorWidget(ControlName name, QWidget& widget, const Control& 
     if (name == ctl::Memo_Versions && c.visible) w->raise();
 }
 
-void MainWindow::tuneBySteps(int steps) {
-    const Control& c = station_.controls().get(ctl::REGLAGE_FREQUENCE);
-    if (!c.enabled || station_.tuning().fixed()) return;
-    const int position = std::clamp(c.position + steps, c.minimum, c.maximum);
-    station_.receiver().tuningControlClick(position);
-}
-
 void MainWindow::wheelEvent(QWheelEvent* event) {
     // A notch away from the user tunes up, towards the user down, as over the up-down
     // control (Qt's angle is positive away from the user).
@@ -329,11 +332,11 @@ void MainWindow::wheelEvent(QWheelEvent* event) {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Up:
-        case Qt::Key_Right: tuneBySteps(1); break;
+        case Qt::Key_Right: station_.receiver().stepTuning(1); break;
         case Qt::Key_Down:
-        case Qt::Key_Left: tuneBySteps(-1); break;
-        case Qt::Key_PageUp: tuneBySteps(10); break;
-        case Qt::Key_PageDown: tuneBySteps(-10); break;
+        case Qt::Key_Left: station_.receiver().stepTuning(-1); break;
+        case Qt::Key_PageUp: station_.receiver().stepTuning(10); break;
+        case Qt::Key_PageDown: station_.receiver().stepTuning(-10); break;
         default: QMainWindow::keyPressEvent(event); return;
     }
     event->accept();

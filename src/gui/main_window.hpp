@@ -58,6 +58,9 @@ private:
     void connectSoundHandlers();
     void connectTransmitHandlers();
     void connectSettingsHandlers();
+    void connectBandDisplayHandlers();
+    // The up-down control's arrows move one tuning step.
+    void showTuningStep();
     // One control's state shown as the model holds it.
     void mirror(ControlName name, const Control& control);
     void mirrorAction(QAction& action, const Control& control);
@@ -65,7 +68,6 @@ private:
     void onClick(ControlName name, std::function<void(bool)> handler);
     // A checkable button or menu item shows the station's down state again.
     void showDown(ControlName name);
-    void tuneBySteps(int steps);
     void askFrequency();
     // Ctrl+U, L, A, M the modes, Ctrl+1 … 8 the bandwidths, Ctrl+G the AGC, Ctrl+W and
     // Ctrl+Shift+W the noise reducer, Ctrl+F a frequency, Ctrl+Q Exit.

@@ -98,9 +98,34 @@ void MainWindow::connectSettingsHandlers() {
     onClick(ctl::Help, [&s](bool) { s.languages().helpClick(); });
     onClick(ctl::A_propos_de, [&s](bool) { s.languages().aboutClick(); });
     onClick(ctl::Abandon, [this](bool) { close(); });
+    connectBandDisplayHandlers();
     auto* centre = static_cast<QLineEdit*>(widgets_[ctl::Frequence_centrale]);
     QObject::connect(centre, &QLineEdit::textEdited, this,
                      [&s](const QString& text) { s.settings().centreFrequencyChange(text.toStdString()); });
+}
+
+void MainWindow::connectBandDisplayHandlers() {
+    BandDisplayMenu& menu = station_.bandDisplay();
+    // A group of choices, each item showing afterwards whether it is the one chosen.
+    const auto choices = [this](std::span<const ChoiceItem> items, std::function<void(int)> choose) {
+        for (const ChoiceItem& choice : items)
+            onClick(choice.name, [this, items, choose, value = choice.value](bool) {
+                choose(value);
+                for (const ChoiceItem& other : items) showDown(other.name);
+            });
+    };
+    choices(kStepItems, [this, &menu](int hz) {
+        menu.stepClick(hz);
+        showTuningStep();
+    });
+    choices(kSpeedItems, [&menu](int slowdown) { menu.speedClick(slowdown); });
+    choices(kRangeItems, [&menu](int db) { menu.rangeClick(db); });
+    onClick(ctl::Peak_hold, [&menu](bool on) { menu.peakHoldClick(on); });
+    showTuningStep();
+}
+
+void MainWindow::showTuningStep() {
+    static_cast<QSpinBox*>(widgets_[ctl::REGLAGE_FREQUENCE])->setSingleStep(station_.tuning().stepHz() / kTuneStepHz);
 }
 
 void MainWindow::connectTransmitHandlers() {

@@ -1,6 +1,7 @@
 #include "settings/own_settings.hpp"
 
 #include <charconv>
+#include <initializer_list>
 #include <sstream>
 
 namespace orv {
@@ -13,11 +14,37 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-std::optional<int> port(const std::string& value) {
+std::optional<int> number(const std::string& value, int least, int most) {
     int n = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > 65535) return std::nullopt;
+    if (error != std::errc() || end != value.data() + value.size() || n < least || n > most) return std::nullopt;
     return n;
+}
+
+std::optional<int> port(const std::string& value) { return number(value, 1, 65535); }
+
+// One of `allowed`, or `fallback`.
+int oneOf(const std::string& value, std::initializer_list<int> allowed, int fallback) {
+    const std::optional<int> n = number(value, 0, 1 << 30);
+    for (const int a : allowed)
+        if (n == a) return a;
+    return fallback;
+}
+
+// "x,y,width,height", the size at least 100 × 100 and the place within ±100000.
+std::optional<WindowPlacement> placement(const std::string& value) {
+    WindowPlacement p;
+    int* fields[] = {&p.x, &p.y, &p.width, &p.height};
+    std::size_t start = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t comma = k < 3 ? value.find(',', start) : value.size();
+        if (comma == std::string::npos) return std::nullopt;
+        const std::optional<int> n = number(value.substr(start, comma - start), k < 2 ? -100000 : 100, 100000);
+        if (!n) return std::nullopt;
+        *fields[k] = *n;
+        start = comma + 1;
+    }
+    return p;
 }
 
 }  // namespace
@@ -35,6 +62,18 @@ OwnSettings parseOwnSettings(const std::string& text) {
             settings.rigControl = value == "on";
         else if (key == "rig_control_port")
             settings.rigControlPort = port(value);
+        else if (key == "tuning_step")
+            settings.tuningStepHz = oneOf(value, {10, 50, 100, 500, 1000, 5000}, 10);
+        else if (key == "peak_hold")
+            settings.peakHold = value == "on";
+        else if (key == "waterfall_slowdown")
+            settings.waterfallSlowdown = oneOf(value, {1, 2, 4}, 1);
+        else if (key == "colour_range")
+            settings.colourRangeDb = oneOf(value, {0, 6, 12, 18}, 0);
+        else if (key == "window")
+            settings.window = placement(value);
+        else if (key == "trace_height")
+            settings.traceHeight = number(value, 0, 100000);
         else if (!key.empty())
             settings.others[key] = value;
     }
@@ -44,6 +83,17 @@ OwnSettings parseOwnSettings(const std::string& text) {
 std::string formatOwnSettings(const OwnSettings& settings) {
     std::string text = std::string("rig_control=") + (settings.rigControl ? "on" : "off") + "\n";
     if (settings.rigControlPort) text += "rig_control_port=" + std::to_string(*settings.rigControlPort) + "\n";
+    // The band display's choices are written once they leave the standard form.
+    const OwnSettings standard;
+    const auto line = [&](const char* key, const std::string& value) { text += key + ("=" + value) + "\n"; };
+    if (settings.tuningStepHz != standard.tuningStepHz) line("tuning_step", std::to_string(settings.tuningStepHz));
+    if (settings.peakHold) line("peak_hold", "on");
+    if (settings.waterfallSlowdown != 1) line("waterfall_slowdown", std::to_string(settings.waterfallSlowdown));
+    if (settings.colourRangeDb != 0) line("colour_range", std::to_string(settings.colourRangeDb));
+    if (const auto& w = settings.window)
+        line("window", std::to_string(w->x) + "," + std::to_string(w->y) + "," + std::to_string(w->width) + "," +
+                           std::to_string(w->height));
+    if (settings.traceHeight) line("trace_height", std::to_string(*settings.traceHeight));
     for (const auto& [key, value] : settings.others) text += key + "=" + value + "\n";
     return text;
 }

@@ -26,19 +26,19 @@ void ReceiverControls::setTuneOffset(double offsetHz) {
     applyTuning(p_.tuning.offsetHz());
 }
 
-void ReceiverControls::tuneToPixel(int x) {
-    p_.tuning.retuneToPixel(x);
+void ReceiverControls::tuneToPixel(int x, int width) {
+    p_.tuning.retuneToPixel(x, width);
     applyTuning(p_.tuning.offsetHz());
     p_.receive.resetResampler();
     p_.engine.clearRefillStatistics();
 }
 
-void ReceiverControls::spectrumMouseDown(int x) {
-    if (!p_.tuning.sweep() && p_.display.transformReady() && !p_.tuning.fixed()) tuneToPixel(x);
+void ReceiverControls::spectrumMouseDown(int x, int width) {
+    if (!p_.tuning.sweep() && p_.display.transformReady() && !p_.tuning.fixed()) tuneToPixel(x, width);
 }
 
-void ReceiverControls::spectrumMouseMove(int x) {
-    if (p_.tuning.sweep() && p_.display.transformReady() && !p_.tuning.fixed()) tuneToPixel(x);
+void ReceiverControls::spectrumMouseMove(int x, int width) {
+    if (p_.tuning.sweep() && p_.display.transformReady() && !p_.tuning.fixed()) tuneToPixel(x, width);
 }
 
 void ReceiverControls::tuningControlClick(int position) {
@@ -51,9 +51,27 @@ void ReceiverControls::mouseWheel(int notches) {
     if (!p_.tuning.takeWheelNotch(p_.clock.nowMs())) return;
     if (p_.tuning.fixed()) return;
     const Control& control = p_.controls.get(ctl::REGLAGE_FREQUENCE);
-    const int position = std::clamp(control.position + (notches > 0 ? 10 : -10), control.minimum, control.maximum);
+    const int steps = notches > 0 ? 1 : -1;
+    const int target =
+        p_.tuning.stepHz() == kTuneStepHz ? control.position + 10 * steps : positionAfterSteps(control.position, steps);
+    const int position = std::clamp(target, control.minimum, control.maximum);
     p_.controls.setPosition(ctl::REGLAGE_FREQUENCE, position);
     setTuneOffset(static_cast<double>(kTuneStepHz) * position);
+}
+
+void ReceiverControls::stepTuning(int steps) {
+    const Control& control = p_.controls.get(ctl::REGLAGE_FREQUENCE);
+    if (!control.enabled || p_.tuning.fixed()) return;
+    tuningControlClick(std::clamp(positionAfterSteps(control.position, steps), control.minimum, control.maximum));
+}
+
+int ReceiverControls::positionAfterSteps(int position, int steps) const {
+    const int n = p_.tuning.stepHz() / kTuneStepHz;
+    // Up from the grid point at or below, down from the one at or above: off the grid, a
+    // first step lands on it.
+    const int below = static_cast<int>(std::floor(static_cast<double>(position) / n)) * n;
+    const int from = steps > 0 || below == position ? below : below + n;
+    return from + steps * n;
 }
 
 ReceiverControls::Entry ReceiverControls::enterFrequency(std::string_view text) {

@@ -57,12 +57,17 @@ public:
     void setTuneOffset(double offsetHz);
     // The waterfall column x (or the stored offset at the first open) tuned to, the rate
     // regulator and its statistics restarted.
-    void tuneToPixel(int x);
-    void spectrumMouseDown(int x);
-    void spectrumMouseMove(int x);
+    void tuneToPixel(int x, int width = Display::kWidth);
+    // Column x of a waterfall `width` columns wide (the window's may be wider than the
+    // display's).
+    void spectrumMouseDown(int x, int width = Display::kWidth);
+    void spectrumMouseMove(int x, int width = Display::kWidth);
     void tuningControlClick(int position);
-    // +1 tunes up, −1 down: one step of ten positions of the up-down control.
+    // +1 tunes up, −1 down: one tuning step (at 10 Hz, ten positions of the up-down control,
+    // as the wheel always did).
     void mouseWheel(int notches);
+    // The keys: `steps` tuning steps up (down when negative).
+    void stepTuning(int steps);
     // A frequency typed in (parseFrequencyEntry's forms): inside the band the receiver
     // takes, tuned to (in the up-down control's steps); otherwise nothing changes.
     enum class Entry { Tuned, OutsideBand, Fixed, NotAFrequency };
@@ -78,6 +83,9 @@ private:
     // False, having said why, when the capture cannot run at the rate `mode` needs.
     bool captureCanRun(Mode mode);
     TuningContext tuningContext() const;
+    // The up-down control's position `steps` tuning steps from `position`, on the steps'
+    // grid when the step is coarser than the control's.
+    int positionAfterSteps(int position, int steps) const;
 
     Parts p_;
 };

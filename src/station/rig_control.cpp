@@ -77,7 +77,6 @@ void RigControl::stop() {
 }
 
 void RigControl::applySavedChoice() {
-    p_.store.loadOwn();
     if (p_.store.own().rigControl && p_.server.available()) startOnThisComputer();
 }
 

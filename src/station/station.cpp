@@ -15,6 +15,8 @@ bool Station::startUp() {
     if (!soundMenus_.enumerateCards()) return false;
     serialPttController_.scanPorts();
     settingsController_.loadConfig();
+    s_.store.loadOwn();
+    bandDisplay_.applySaved();
     languageController_.applyLanguage();
     soundMenus_.locateMixer();
     settingsController_.applyConfigControls();

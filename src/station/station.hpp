@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "station/band_display_menu.hpp"
 #include "station/correction_windows.hpp"
 #include "station/frequency_window.hpp"
 #include "station/language_controller.hpp"
@@ -57,6 +58,7 @@ public:
     SerialPttController& serialPtt() { return serialPttController_; }
     CorrectionWindows& correctionWindows() { return correctionWindows_; }
     RigControl& rigControl() { return rigControl_; }
+    BandDisplayMenu& bandDisplay() { return bandDisplay_; }
     // Ends whatever transmits (tone, voice, tune, link) and releases the PTT: the program
     // is ending.
     void endEveryTransmission() override;
@@ -121,6 +123,7 @@ private:
     double globalLevel_ = 0;  // the whole band's level, from the spectrum display
     double levelRatio_ = 0;
 
+    BandDisplayMenu bandDisplay_{{s_.tuning, s_.display, s_.controls, s_.store}};
     SoundMenus soundMenus_{{s_.cards, s_.ports.wave, s_.ports.view, s_.ports.mixer, s_.controls, s_.store,
                             s_.engine, s_.receive, s_.messages, s_.flags, s_.mix, monitorController_, *this, s_.language}};
     ReceiverControls receiver_{{s_.tuning, s_.receive, s_.engine, s_.display, s_.controls, s_.store, s_.messages,

@@ -68,8 +68,9 @@ inline constexpr std::string_view kControlNames[] = {
     "TForm4.Label0_2", "TForm4.Label1", "TForm4.Label1_1", "TForm4.Label2", "TForm4.Label2_1", "TForm4.Label2_2",
     "TForm4.Label2_3", "TForm4.Amplitude_TX", "TForm4.Phase_TX", "TForm4.Label_Amplitude_TX", "TForm4.Label_Phase_TX",
     "TForm4.Correction_OK", "TForm4.Remise_a_0_TX", "TForm4.Annule",
-    // Of our own, beyond the form: the rig-control item of the settings menu.
-    "Rig_control",
+    // Of our own, beyond the form: the rig-control item of the settings menu, and the band
+    // display's menu (tuning step, peak hold, waterfall speed and colour range).
+    "Rig_control", "Band_display", "Tuning_step", "Step_10", "Step_50", "Step_100", "Step_500", "Step_1000", "Step_5000", "Peak_hold", "Waterfall_speed", "Speed_1", "Speed_2", "Speed_4", "Colour_range", "Range_0", "Range_6", "Range_12", "Range_18",
 };
 // clang-format on
 inline constexpr std::size_t kControlCount = std::size(kControlNames);
@@ -224,6 +225,24 @@ inline constexpr ControlName Recepteur_type_SdR{"Recepteur_type_SdR"};
 inline constexpr ControlName Recepteur_conversion_directe{"Recepteur_conversion_directe"};
 inline constexpr ControlName Menu_reglages{"Menu_reglages"};
 inline constexpr ControlName Rig_control{"Rig_control"};
+inline constexpr ControlName Band_display{"Band_display"};
+inline constexpr ControlName Tuning_step{"Tuning_step"};
+inline constexpr ControlName Step_10{"Step_10"};
+inline constexpr ControlName Step_50{"Step_50"};
+inline constexpr ControlName Step_100{"Step_100"};
+inline constexpr ControlName Step_500{"Step_500"};
+inline constexpr ControlName Step_1000{"Step_1000"};
+inline constexpr ControlName Step_5000{"Step_5000"};
+inline constexpr ControlName Peak_hold{"Peak_hold"};
+inline constexpr ControlName Waterfall_speed{"Waterfall_speed"};
+inline constexpr ControlName Speed_1{"Speed_1"};
+inline constexpr ControlName Speed_2{"Speed_2"};
+inline constexpr ControlName Speed_4{"Speed_4"};
+inline constexpr ControlName Colour_range{"Colour_range"};
+inline constexpr ControlName Range_0{"Range_0"};
+inline constexpr ControlName Range_6{"Range_6"};
+inline constexpr ControlName Range_12{"Range_12"};
+inline constexpr ControlName Range_18{"Range_18"};
 inline constexpr ControlName Langue{"Langue"};
 inline constexpr ControlName English1{"English1"};
 inline constexpr ControlName Francais1{"Francais1"};

@@ -69,6 +69,24 @@ TEST(Display, TheSpectrumAgcFillsTheRangeButAtMostAHundredfold) {
     EXPECT_EQ(silent.rowColours(true, true)[5], waterfallColour(0, true));  // all zero: ×1
 }
 
+// The window's colour range doubles the values for each 6 dB, after the spectrum AGC;
+// the standard range leaves them as they are.
+TEST(Display, TheColourRangeBrightensTheValues) {
+    const struct {
+        int db;
+        std::int32_t factor;
+    } cases[] = {{0, 1}, {6, 2}, {12, 4}, {18, 8}};
+    for (const auto& c : cases) {
+        Display d;
+        d.setColourRangeDb(c.db);
+        d.line()[100] = 20;
+        d.line()[200] = 300;
+        EXPECT_EQ(d.rowColours(false, false)[100], waterfallColour(20 * c.factor, false)) << c.db;
+        EXPECT_EQ(d.rowColours(false, true)[200], waterfallColour(300 * c.factor, true)) << c.db;
+        EXPECT_EQ(d.rowColours(true, false)[200], waterfallColour(300 * 10 * c.factor, false)) << c.db;
+    }
+}
+
 // A row's colours are the colour map's for every value it can hold, from below 0 to past
 // 3000, in both palettes.
 TEST(Display, RowColoursFollowTheColourMapForEveryValue) {

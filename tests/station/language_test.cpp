@@ -96,7 +96,8 @@ TEST(Language, EveryRowHasBothTexts) {
         EXPECT_NE(std::string(row.english), "") << row.control;
         EXPECT_NE(std::string(row.french), "") << row.control;
     }
-    EXPECT_EQ(std::size(kCaptionRows), 91u + 2);  // the form's, and two of our own (rig control, frequency entry)
+    // The form's, and of our own: rig control, frequency entry and the band display's 18.
+    EXPECT_EQ(std::size(kCaptionRows), 91u + 2 + 18);
 }
 
 }  // namespace

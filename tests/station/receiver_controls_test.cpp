@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "display/tuning.hpp"
 #include "support/station_fixture.hpp"
 
@@ -149,6 +151,71 @@ TEST(DisplayButtons, TheReceiveSwapReachesTheChainAndIsKept) {
     EXPECT_TRUE(f.rx().rxSwapIq);
     f.station->receiver().rxSwapIqClick(false);
     EXPECT_FALSE(f.rx().rxSwapIq);
+}
+
+// Each step of the band display's menu moves the keys and the wheel one step on its grid
+// (off the grid, the first step lands on it), and a click on the waterfall snaps to it;
+// 10 Hz keeps the up-down control's step for the keys and ten of them for the wheel.
+TEST(Tuning, TheTuningStepMovesKeysWheelAndClicksOnItsGrid) {
+    enum class Move { Key, Page, Wheel, Click500 };
+    struct Case {
+        int step;
+        std::int32_t from;
+        Move move;
+        int amount;
+        std::int32_t to;
+    };
+    const std::int32_t click500 = pixelToHz(500, 22000);
+    const Case cases[] = {
+        {10, 1000, Move::Key, 1, 1010},
+        {10, 1000, Move::Wheel, 1, 1100},
+        {10, 1000, Move::Page, -1, 900},
+        {10, 0, Move::Click500, 0, click500},
+        {50, 1030, Move::Key, 1, 1050},
+        {50, 1030, Move::Key, -1, 1000},
+        {50, 1030, Move::Wheel, 1, 1050},
+        {50, 1030, Move::Wheel, -1, 1000},
+        {500, -1230, Move::Key, 1, -1000},
+        {500, -1230, Move::Key, -1, -1500},
+        {500, -1000, Move::Key, -1, -1500},
+        {1000, 1000, Move::Page, 1, 11000},
+        {5000, 0, Move::Click500, 0, 5000},
+        {5000, 15000, Move::Wheel, 1, 18700},  // the range's end
+        {1000, 0, Move::Click500, 0, static_cast<std::int32_t>(std::lround(click500 / 1000.0)) * 1000},
+    };
+    for (const Case& c : cases) {
+        Tuned f;
+        f.station->bandDisplay().stepClick(c.step);
+        f.station->receiver().setTuneOffset(c.from);
+        f.clock.advance(100);
+        switch (c.move) {
+            case Move::Key: f.station->receiver().stepTuning(c.amount); break;
+            case Move::Page: f.station->receiver().stepTuning(10 * c.amount); break;
+            case Move::Wheel: f.station->receiver().mouseWheel(c.amount); break;
+            case Move::Click500: f.station->receiver().spectrumMouseDown(500); break;
+        }
+        EXPECT_EQ(f.tuning().offsetHz(), c.to)
+            << c.step << " Hz from " << c.from << ", move " << static_cast<int>(c.move);
+    }
+}
+
+// The step chosen is kept beside the record and chosen again at the next start; a wider
+// waterfall maps its columns onto the same band.
+TEST(Tuning, TheStepIsKeptAndAWiderWaterfallMapsOntoTheBand) {
+    Tuned first;
+    first.station->bandDisplay().stepClick(500);
+    EXPECT_TRUE(first.controls().get("Step_500").down);
+    EXPECT_FALSE(first.controls().get("Step_10").down);
+    StationFixture second;
+    second.files.contents = first.files.contents;
+    second.startReceiving();
+    EXPECT_EQ(second.tuning().stepHz(), 500);
+    EXPECT_TRUE(second.controls().get("Step_500").down);
+    second.station->bandDisplay().stepClick(10);
+    second.station->receiver().spectrumMouseDown(1579, 1580);
+    EXPECT_EQ(second.tuning().offsetHz(), 22000);
+    second.station->receiver().spectrumMouseDown(1200, 1580);
+    EXPECT_EQ(second.tuning().offsetHz(), pixelToHz(1200, 22000, 1580));
 }
 
 }  // namespace

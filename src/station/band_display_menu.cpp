@@ -1,0 +1,68 @@
+#include "station/band_display_menu.hpp"
+
+#include <span>
+
+namespace orv {
+
+namespace {
+
+// The item of `value` down, the others up.
+void showChoice(ControlsModel& controls, std::span<const ChoiceItem> items, int value) {
+    for (const ChoiceItem& item : items) controls.setDown(item.name, item.value == value);
+}
+
+}  // namespace
+
+void BandDisplayMenu::applySaved() {
+    const OwnSettings& own = p_.store.own();
+    p_.tuning.setStepHz(own.tuningStepHz);
+    p_.display.setColourRangeDb(own.colourRangeDb);
+    show();
+}
+
+void BandDisplayMenu::show() {
+    const OwnSettings& own = p_.store.own();
+    showChoice(p_.controls, kStepItems, p_.tuning.stepHz());
+    showChoice(p_.controls, kSpeedItems, own.waterfallSlowdown);
+    showChoice(p_.controls, kRangeItems, own.colourRangeDb);
+    p_.controls.setDown(ctl::Peak_hold, own.peakHold);
+}
+
+void BandDisplayMenu::stepClick(int hz) {
+    OwnSettings own = p_.store.own();
+    own.tuningStepHz = hz;
+    save(own);
+    p_.tuning.setStepHz(hz);
+    show();
+}
+
+void BandDisplayMenu::peakHoldClick(bool on) {
+    OwnSettings own = p_.store.own();
+    own.peakHold = on;
+    save(own);
+    show();
+}
+
+void BandDisplayMenu::speedClick(int slowdown) {
+    OwnSettings own = p_.store.own();
+    own.waterfallSlowdown = slowdown;
+    save(own);
+    show();
+}
+
+void BandDisplayMenu::rangeClick(int db) {
+    OwnSettings own = p_.store.own();
+    own.colourRangeDb = db;
+    save(own);
+    p_.display.setColourRangeDb(db);
+    show();
+}
+
+void BandDisplayMenu::saveWindow(const WindowPlacement& window, int traceHeight) {
+    OwnSettings own = p_.store.own();
+    own.window = window;
+    own.traceHeight = traceHeight;
+    save(own);
+}
+
+}  // namespace orv
