@@ -78,6 +78,7 @@ public:
         linkSocket_.attach(station.link());
         rigServer_.attach(station.rigControl());
         if (!gui_) return nullptr;
+        waterfall.keepHistory(BandDisplayWidget::kHistoryRows);
         auto attached = std::make_unique<AttachedWindow>();
         attached->window = std::make_unique<MainWindow>(station, waterfall);
         gui_->attach(station, *attached->window);
@@ -91,6 +92,7 @@ public:
             if (station_) station_->soundMenus().sayMissingMixer();
             return;
         }
+        window_->restorePlacement();
         window_->show();
         QTimer::singleShot(0, window_, [station = station_] { station->soundMenus().sayMissingMixer(); });
     }

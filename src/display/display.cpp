@@ -188,6 +188,28 @@ std::vector<Colour> Display::rowColours(bool spectrumAgc, bool grey) const {
     return row;
 }
 
+void Display::traceDbfs(std::span<float> columns) const {
+    const int width = static_cast<int>(columns.size());
+    if (width < 2 || rowRate_ == 0) {
+        std::fill(columns.begin(), columns.end(), -200.0f);
+        return;
+    }
+    const double binHz = static_cast<double>(rowRate_) / blockLength_;
+    const int lastBin = std::min(blockLength_ / 2 - 1, SpectrumAverager::kHalf);
+    const auto binAt = [&](double hz) {
+        return std::clamp(static_cast<int>(std::lround(hz / binHz)), -lastBin, lastBin);
+    };
+    const double columnHz = 2.0 * halfSpan_ / (width - 1);
+    for (int x = 0; x < width; ++x) {
+        const double centre = x * columnHz - halfSpan_;
+        const int last = binAt(centre + columnHz / 2);
+        std::int32_t strongest = 0;
+        for (int k = binAt(centre - columnHz / 2); k <= last; ++k) strongest = std::max(strongest, spectrum_.bin(k));
+        columns[static_cast<std::size_t>(x)] =
+            static_cast<float>(20 * std::log10(std::max(strongest, 1) / rowFullScale_));
+    }
+}
+
 bool Display::updateDisplay(std::span<const std::int32_t> i, std::span<const std::int32_t> q, int fee, int fes,
                             std::int32_t inputGain, bool spectrumAgc, WaterfallCanvas* canvas) {
     ++blocks_;
@@ -198,6 +220,11 @@ bool Display::updateDisplay(std::span<const std::int32_t> i, std::span<const std
     spectrum_.magnitudes(fft_.re(), fft_.im(), spectrumAgc);
     spectrum_.average();
     mapSpectrum(fee);
+    // A complex tone of amplitude A in the display samples has the magnitude A·√K; the
+    // display samples are the card's (16-bit) with the input gain / 100 under the AGC.
+    rowRate_ = fee;
+    rowFullScale_ =
+        32768.0 * std::sqrt(spectrumAgc ? 5000.0 : 500000.0) * (spectrumAgc && inputGain > 0 ? inputGain / 100.0 : 1.0);
     if (canvas) canvas->addRow(rowColours(spectrumAgc, grey_));
     return true;
 }

@@ -96,6 +96,12 @@ public:
     // The row's colours: values scaled to fill 3000 with the spectrum AGC (at most ×100).
     std::vector<Colour> rowColours(bool spectrumAgc, bool grey) const;
 
+    // The last row's averaged spectrum over `columns` across the band, in dB relative to a
+    // full-scale complex tone at the card: the strongest bin under each column, so a
+    // carrier keeps its height whatever the width. Empty before the first row. Worked out
+    // only when asked (the window's spectrum trace).
+    void traceDbfs(std::span<float> columns) const;
+
     std::span<const std::int32_t> line() const { return line_; }
     std::span<std::int32_t> line() { return line_; }
     const Level& level() const { return level_; }
@@ -114,6 +120,9 @@ private:
     std::vector<double> squares_;
     bool grey_ = false;
     std::int32_t brightness_ = 1;
+    // What the last row's magnitudes were made with, for the trace's scale.
+    int rowRate_ = 0;
+    double rowFullScale_ = 1;
     Level level_;
     std::int64_t blocks_ = 0;
 };

@@ -34,11 +34,20 @@ void WaterfallImage::reset(int width, int height, const std::vector<ScaleTick>& 
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(kHeaderHeight + height_), toRgb(kWhite));
-    ringRows_ = std::max(height_ - 1, 1);
+    ringRows_ = std::max({height_ - 1, historyRows_, 1});
     ring_.assign(static_cast<std::size_t>(ringRows_) * static_cast<std::size_t>(width_), toRgb(kWhite));
     newest_ = 0;
     stale_ = false;
     drawScale(ticks);
+}
+
+void WaterfallImage::keepHistory(int rows) {
+    historyRows_ = std::max(rows, 0);
+    if (width_ == 0 || ringRows_ >= historyRows_) return;
+    ringRows_ = historyRows_;
+    ring_.assign(static_cast<std::size_t>(ringRows_) * static_cast<std::size_t>(width_), toRgb(kWhite));
+    newest_ = 0;
+    stale_ = true;
 }
 
 void WaterfallImage::drawScale(const std::vector<ScaleTick>& ticks) {
@@ -85,7 +94,7 @@ void WaterfallImage::addRow(std::span<const Colour> row) {
 std::span<const std::uint32_t> WaterfallImage::composed() const {
     if (stale_) {
         const auto width = static_cast<std::size_t>(width_);
-        const int shown = std::min(ringRows_, height_);
+        const int shown = std::min(std::max(height_ - 1, 1), height_);
         std::uint32_t* waterfall = pixels_.data() + static_cast<std::size_t>(kHeaderHeight) * width;
         for (int y = 0; y < shown; ++y)
             std::memcpy(waterfall + static_cast<std::size_t>(y) * width,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -26,6 +27,16 @@ public:
     // Rows painted.
     std::int64_t rows() const { return rows_; }
 
+    // Keeps at least `rows` rows, for a window whose waterfall is taller than the picture's;
+    // the picture stays as it is. Best said before the first reset: the rows so far go.
+    void keepHistory(int rows);
+    int historyRows() const { return width_ > 0 ? ringRows_ : 0; }
+    // The row painted `age` rows ago (0: the newest), white before any; age < historyRows().
+    std::span<const std::uint32_t> historyRow(int age) const {
+        const auto width = static_cast<std::size_t>(width_);
+        return std::span(ring_).subspan(static_cast<std::size_t>((newest_ + age) % ringRows_) * width, width);
+    }
+
     // A 0x00BBGGRR colour as 0xFFRRGGBB.
     static std::uint32_t toRgb(Colour c) {
         return 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
@@ -46,6 +57,7 @@ private:
     // scroll never reaches it.
     std::vector<std::uint32_t> ring_;
     int ringRows_ = 0;
+    int historyRows_ = 0;
     int newest_ = 0;
     std::int64_t rows_ = 0;
 };

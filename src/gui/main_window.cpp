@@ -58,14 +58,15 @@ MainWindow::MainWindow(Station& station, const WaterfallImage& waterfall) : stat
     auto* central = new QWidget(this);
     central->setObjectName("central");
     setCentralWidget(central);
-    waterfall_ = new WaterfallWidget(station_, waterfall, central);
+    waterfall_ = new BandDisplayWidget(station_, waterfall, central);
     waterfall_->move(kWaterfallLeft, kWaterfallTop);
     widgets_[ctl::Image_spectre] = waterfall_;
     buildMenus();
     buildWidgets();
     connectHandlers();
     addShortcuts();
-    setFixedSize(800, 594);
+    setMinimumSize(kFormWidth, kFormHeight);
+    resize(kFormWidth, kFormHeight);
     move(0, 0);
     // Mirror every control as it stands, then each change as it comes.
     for (const auto& [name, widget] : widgets_) mirror(name, station_.controls().get(name));
@@ -77,7 +78,7 @@ MainWindow::MainWindow(Station& station, const WaterfallImage& waterfall) : stat
     QObject::connect(repaint, &QTimer::timeout, this, [this] {
         if (image_.rows() == rowsShown_) return;
         rowsShown_ = image_.rows();
-        waterfall_->update();
+        waterfall_->refresh();
     });
     repaint->start(50);
 }
@@ -419,9 +420,36 @@ ReceiverControls::Entry MainWindow::enterFrequency(const QString& text, bool ask
     return entry;
 }
 
+void MainWindow::restorePlacement() {
+    const std::optional<WindowPlacement> saved = station_.bandDisplay().savedWindow();
+    if (const std::optional<int> split = station_.bandDisplay().savedTraceHeight()) waterfall_->setTraceHeight(*split);
+    if (!saved) {
+        resize(kFormWidth, kFormHeight);
+        move(0, 0);
+        return;
+    }
+    resize(std::max(saved->width, kFormWidth), std::max(saved->height, kFormHeight));
+    move(saved->x, saved->y);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    layOut();
+}
+
+void MainWindow::layOut() {
+    const int extraWidth = std::max(width() - kFormWidth, 0);
+    const int extraHeight = std::max(height() - kFormHeight, 0);
+    waterfall_->setGeometry(kWaterfallLeft, kWaterfallTop, Display::kWidth + extraWidth,
+                            WaterfallImage::kHeaderHeight + Display::kHeight + extraHeight);
+    for (const WidgetRow& row : kWidgetRows)
+        if (!row.parent) widgets_.at(row.name)->move(row.x + extraWidth / 2, row.y + extraHeight);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closing_) {
         closing_ = true;
+        station_.bandDisplay().saveWindow({x(), y(), width(), height()}, waterfall_->traceHeight());
         station_.formClose();
     }
     event->accept();

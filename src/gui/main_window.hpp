@@ -9,28 +9,12 @@
 #include <QWidget>
 
 #include "display/waterfall_image.hpp"
+#include "gui/band_display_widget.hpp"
 #include "station/station.hpp"
 
 namespace orv {
 
 class CorrectionDialog;
-
-// The waterfall under its scale, with the passband markers on top; the mouse tunes.
-class WaterfallWidget final : public QWidget {
-public:
-    WaterfallWidget(Station& station, const WaterfallImage& image, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    int column(const QMouseEvent* event) const;
-
-    Station& station_;
-    const WaterfallImage& image_;
-};
 
 // The station's main window (Form1): the menus, the button groups, track bars, labels and
 // the waterfall, each widget named by its form name. It mirrors the controls model and
@@ -44,13 +28,21 @@ public:
     // A typed frequency (Ctrl+F asks for one): tuned to inside the band; outside, with
     // `askToMoveCentre`, the user is asked whether the centre frequency moves to it.
     ReceiverControls::Entry enterFrequency(const QString& text, bool askToMoveCentre);
+    // Where the window was at the last close, and its split (the station started: the
+    // program's own settings read); else the form's size at the screen's corner.
+    void restorePlacement();
+    BandDisplayWidget& bandDisplay() { return *waterfall_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // At the form's 800 × 594 every widget at its place; larger, the band display takes
+    // the new room and the controls stay together under it, centred.
+    void layOut();
     void buildMenus();
     void buildWidgets();
     void styleWidgets();
@@ -76,9 +68,12 @@ private:
 
     Station& station_;
     const WaterfallImage& image_;
-    WaterfallWidget* waterfall_ = nullptr;
+    BandDisplayWidget* waterfall_ = nullptr;
     std::int64_t rowsShown_ = -1;
     std::map<ControlName, QWidget*> widgets_;
+    // The form's own size: the least the window takes.
+    static constexpr int kFormWidth = 800;
+    static constexpr int kFormHeight = 594;
     std::map<ControlName, QAction*> actions_;
     std::map<ControlName, QMenu*> menus_;
     bool closing_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orv {
 namespace {
 
@@ -29,6 +31,23 @@ TEST(WaterfallImage, RowsScrollDownWithTheNewestOnTopInTheRightColours) {
 
 // The ticks run black from under the labels to the bottom of the scale; labels past the
 // picture's edges are cut there.
+TEST(WaterfallImage, AHistoryForTheWindowLeavesThePictureAsItIs) {
+    WaterfallImage plain;
+    WaterfallImage kept;
+    kept.keepHistory(300);
+    for (WaterfallImage* w : {&plain, &kept}) w->reset(6, 80, scaleTicks(48000, 6));
+    for (std::uint32_t n = 0; n < 200; ++n) {
+        const std::vector<Colour> row(6, n * 0x010203u);
+        plain.addRow(row);
+        kept.addRow(row);
+    }
+    EXPECT_TRUE(std::ranges::equal(plain.composed(), kept.composed()));
+    EXPECT_EQ(kept.historyRows(), 300);
+    EXPECT_EQ(kept.historyRow(0)[0], WaterfallImage::toRgb(199 * 0x010203u));
+    EXPECT_EQ(kept.historyRow(150)[5], WaterfallImage::toRgb(49 * 0x010203u));
+    EXPECT_EQ(kept.historyRow(250)[0], WaterfallImage::toRgb(kWhite));  // never painted
+}
+
 TEST(WaterfallImage, TicksRunUnderTheLabelsAndLabelsAreCutAtTheEdges) {
     WaterfallImage w;
     w.reset(40, 2, {{5, 0, "-24", -3}, {39, 0, "24", 30}, {60, 0, "96", 55}});
