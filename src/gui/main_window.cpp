@@ -126,6 +126,7 @@ void MainWindow::buildMenus() {
     QMenu* type = menu(sound, ctl::Type_recepteur, "&Receiver type");
     item(type, ctl::Recepteur_type_SdR, true);
     item(type, ctl::Recepteur_conversion_directe, true);
+    item(sound, ctl::Mute, true)->setShortcut(QKeySequence("Ctrl+Shift+M"));
     QMenu* settings = menu(nullptr, ctl::Menu_reglages, "Se&ttings / Réglages");
     item(settings, ctl::Parametres_standard, false);
     item(settings, ctl::Rig_control, true);

@@ -56,6 +56,7 @@ void MainWindow::connectHandlers() {
     onClick(ctl::La_Frequence_fixe, [&rx](bool down) { rx.fixedFrequencyClick(down); });
     onClick(ctl::Balayage, [&rx](bool down) { rx.sweepClick(down); });
     onClick(ctl::Autres_frequences_SDR, [&rx](bool) { rx.otherFrequenciesClick(); });
+    onClick(ctl::Mute, [&rx](bool down) { rx.muteClick(down); });
     auto* tuning = static_cast<QSpinBox*>(widgets_[ctl::REGLAGE_FREQUENCE]);
     QObject::connect(tuning, &QSpinBox::valueChanged, this, [this, &rx](int position) {
         if (station_.controls().get(ctl::REGLAGE_FREQUENCE).position != position) rx.tuningControlClick(position);

@@ -361,6 +361,7 @@ void WaveEngine::refillPlaybackBuffer(int k, bool testTone) {
     };
     if (!playbackIsTxCard_) {
         store(speaker_, static_cast<std::size_t>(sizes_.outBufferBytes / 2));
+        if (speakerMuted_) std::fill(data.begin(), data.end(), std::uint8_t{0});
         controls_.setVisible(ctl::detecte_PC_pb_TX, false);
         refillLevelSum_ += static_cast<std::int64_t>(speaker_.size());
         ++refillCount_;

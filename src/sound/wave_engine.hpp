@@ -106,6 +106,9 @@ public:
     // queued. The test tone's buffers are filled with silence until its oscillator exists.
     void feedPlayback(bool testTone);
     bool anyOutputFilling() const { return outputFilling_[0] || outputFilling_[1]; }
+    // A muted speaker card plays silence; the queue and its regulation run on unchanged.
+    void setSpeakerMuted(bool muted) { speakerMuted_ = muted; }
+    bool speakerMuted() const { return speakerMuted_; }
     // Holds the speaker queue between 170 % and 250 % of one playback buffer.
     void regulateSpeakerQueue();
 
@@ -169,6 +172,7 @@ private:
     bool captureOpened_ = false;
     bool playbackOpened_ = false;
     bool playbackIsTxCard_ = false;
+    bool speakerMuted_ = false;
     ToneSource* tone_ = nullptr;  // while the calibration tone plays
 
     std::array<CaptureSlot, 2> capture{};

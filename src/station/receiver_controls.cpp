@@ -74,6 +74,11 @@ int ReceiverControls::positionAfterSteps(int position, int steps) const {
     return from + steps * n;
 }
 
+void ReceiverControls::muteClick(bool down) {
+    p_.engine.setSpeakerMuted(down);
+    p_.controls.setDown(ctl::Mute, down);
+}
+
 ReceiverControls::Entry ReceiverControls::enterFrequency(std::string_view text) {
     const std::optional<std::int64_t> hz = parseFrequencyEntry(text);
     if (!hz) return Entry::NotAFrequency;

@@ -78,6 +78,8 @@ public:
     void greyWaterfallClick(bool down);
     void historyClick(bool down);
     void otherFrequenciesClick();  // Autres_frequences_SDR
+    // The speaker silenced or heard again; the link's audio goes on.
+    void muteClick(bool down);
 
 private:
     // False, having said why, when the capture cannot run at the rate `mode` needs.

@@ -24,6 +24,7 @@ inline constexpr CaptionRow kCaptionRows[] = {
      "Ctrl+F : tapez une fréquence où s'accorder (14.195, 7074k, 7074000)"},
     {ctl::Rig_control, false, "Rig control for WSJT-X, fldigi… (Hamlib NET rigctl)",
      "Commande de la radio pour WSJT-X, fldigi… (Hamlib NET rigctl)"},
+    {ctl::Mute, false, "Mute the speaker", "Couper le haut-parleur"},
     {ctl::Band_display, false, "Band display", "Affichage de la bande"},
     {ctl::Tuning_step, false, "Tuning step (wheel and arrow keys)", "Pas d'accord (molette et flèches)"},
     {ctl::Step_10, false, "10 Hz (wheel 100 Hz)", "10 Hz (molette 100 Hz)"},

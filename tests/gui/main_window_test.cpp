@@ -230,6 +230,15 @@ TEST(MainWindow, ShortcutsClickTheButtonsAndTheHintsNameThem) {
     EXPECT_NE(f.widget<QAbstractButton>("Bouton_CAG_RX")->isChecked(), agc);
     EXPECT_TRUE(f.widget<QAbstractButton>("LSB")->toolTip().endsWith("(Ctrl+L)"));
     EXPECT_TRUE(f.widget<QAbstractButton>("Bande_2100")->toolTip().endsWith("(Ctrl+4)"));
+    // The speaker's mute is an item of the sound menu, its key shown beside it.
+    auto* mute = f.widget<QAction>("Mute");
+    ASSERT_NE(mute, nullptr);
+    EXPECT_EQ(mute->shortcut(), QKeySequence("Ctrl+Shift+M"));
+    mute->trigger();
+    EXPECT_TRUE(f.engine().speakerMuted());
+    EXPECT_TRUE(mute->isChecked());
+    mute->trigger();
+    EXPECT_FALSE(f.engine().speakerMuted());
     ASSERT_TRUE(f.window->isVisible());
     press("Ctrl+Q");  // as Exit: closed, the settings saved
     EXPECT_FALSE(f.window->isVisible());

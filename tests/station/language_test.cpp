@@ -96,8 +96,8 @@ TEST(Language, EveryRowHasBothTexts) {
         EXPECT_NE(std::string(row.english), "") << row.control;
         EXPECT_NE(std::string(row.french), "") << row.control;
     }
-    // The form's, and of our own: rig control, frequency entry and the band display's 18.
-    EXPECT_EQ(std::size(kCaptionRows), 91u + 2 + 18);
+    // The form's, and of our own: rig control, frequency entry, mute and the band display's 18.
+    EXPECT_EQ(std::size(kCaptionRows), 91u + 2 + 1 + 18);
 }
 
 }  // namespace

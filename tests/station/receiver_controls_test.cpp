@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "display/tuning.hpp"
 #include "support/station_fixture.hpp"
@@ -216,6 +218,33 @@ TEST(Tuning, TheStepIsKeptAndAWiderWaterfallMapsOntoTheBand) {
     EXPECT_EQ(second.tuning().offsetHz(), 22000);
     second.station->receiver().spectrumMouseDown(1200, 1580);
     EXPECT_EQ(second.tuning().offsetHz(), pixelToHz(1200, 22000, 1580));
+}
+
+// Muted, the speaker card plays silence while the queue runs on; unmuted, the sound is back.
+TEST(Mute, SilencesTheSpeakerCardOnlyWhileDown) {
+    Tuned f;
+    std::minstd_rand noise(7);
+    const auto heard = [&] {
+        f.wave.played.clear();
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(f.sizes().captureBufferBytes));
+        for (int i = 0; i < 60; ++i) {
+            for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(noise());
+            f.wave.completeCapture(bytes);
+            f.tick();
+            while (f.wave.finishPlayback()) {
+            }
+        }
+        EXPECT_GT(f.wave.played.size(), 1000u);
+        return std::count_if(f.wave.played.begin(), f.wave.played.end(), [](std::uint8_t b) { return b != 0; });
+    };
+    EXPECT_GT(heard(), 100);
+    f.station->receiver().muteClick(true);
+    EXPECT_TRUE(f.controls().get("Mute").down);
+    heard();  // the buffers written before the click play out
+    EXPECT_EQ(heard(), 0);
+    f.station->receiver().muteClick(false);
+    heard();
+    EXPECT_GT(heard(), 100);
 }
 
 }  // namespace
