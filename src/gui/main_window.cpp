@@ -5,6 +5,8 @@
 #include <QProxyStyle>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -430,7 +432,9 @@ void MainWindow::restorePlacement() {
         return;
     }
     resize(std::max(saved->width, kFormWidth), std::max(saved->height, kFormHeight));
-    move(saved->x, saved->y);
+    // A place on a screen no longer there (a monitor unplugged) gives the screen's corner.
+    const QRect wanted(saved->x, saved->y, width(), height());
+    move(QGuiApplication::screenAt(wanted.center()) ? wanted.topLeft() : QPoint(0, 0));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -143,6 +143,13 @@ TEST(BandDisplay, TheWindowComesBackAsItWasLeftAndTheMenuSetsItsChoices) {
     EXPECT_FALSE(second.controls().get("Speed_1").down);
     qobject_cast<QAction*>(second.window->control("Peak_hold"))->trigger();
     EXPECT_TRUE(second.station->bandDisplay().peakHold());
+
+    // A place on no screen (a monitor gone) gives the screen's corner, the size kept.
+    MemoryFiles away = first.files;
+    away.contents[away.pathOf(kOwnSettingsFileName)] = "window=90000,90000,1000,700\n";
+    GrownWindow third(&away);
+    EXPECT_EQ(third.window->pos(), QPoint(0, 0));
+    EXPECT_EQ(third.window->size(), QSize(1000, 700));
 }
 
 }  // namespace
