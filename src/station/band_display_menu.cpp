@@ -29,40 +29,24 @@ void BandDisplayMenu::show() {
 }
 
 void BandDisplayMenu::stepClick(int hz) {
-    OwnSettings own = p_.store.own();
-    own.tuningStepHz = hz;
-    save(own);
     p_.tuning.setStepHz(hz);
-    show();
+    keep(&OwnSettings::tuningStepHz, hz);
 }
 
-void BandDisplayMenu::peakHoldClick(bool on) {
-    OwnSettings own = p_.store.own();
-    own.peakHold = on;
-    save(own);
-    show();
-}
+void BandDisplayMenu::peakHoldClick(bool on) { keep(&OwnSettings::peakHold, on); }
 
-void BandDisplayMenu::speedClick(int slowdown) {
-    OwnSettings own = p_.store.own();
-    own.waterfallSlowdown = slowdown;
-    save(own);
-    show();
-}
+void BandDisplayMenu::speedClick(int slowdown) { keep(&OwnSettings::waterfallSlowdown, slowdown); }
 
 void BandDisplayMenu::rangeClick(int db) {
-    OwnSettings own = p_.store.own();
-    own.colourRangeDb = db;
-    save(own);
     p_.display.setColourRangeDb(db);
-    show();
+    keep(&OwnSettings::colourRangeDb, db);
 }
 
 void BandDisplayMenu::saveWindow(const WindowPlacement& window, int traceHeight) {
     OwnSettings own = p_.store.own();
     own.window = window;
     own.traceHeight = traceHeight;
-    save(own);
+    p_.store.saveOwn(own);
 }
 
 }  // namespace orv

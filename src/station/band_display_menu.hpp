@@ -50,7 +50,14 @@ public:
 
 private:
     void show();
-    void save(const OwnSettings& own) { p_.store.saveOwn(own); }
+    // A choice kept in the own settings, and the menu showing it.
+    template <typename T>
+    void keep(T OwnSettings::*field, T value) {
+        OwnSettings own = p_.store.own();
+        own.*field = value;
+        p_.store.saveOwn(own);
+        show();
+    }
 
     Parts p_;
 };
