@@ -76,9 +76,10 @@ constexpr OptionRow kOptions[] = {
     {"--rx-ppm", "PPM", "test aid: the recording is captured PPM parts per million fast (negative: slow)",
      "aide aux essais : l'enregistrement est capturé PPM millionièmes trop vite (négatif : trop lentement)"},
     {"--stats", nullptr,
-     "in real time: say at the end how long the main cycle's ticks took and how often capture restarted",
-     "en temps réel : dire à la fin combien de temps ont pris les tours du cycle principal et combien de fois la "
-     "capture a redémarré"},
+     "say at the end the S-meter's mean and peak and, in real time, how long the main cycle's ticks took and "
+     "how often capture restarted",
+     "dire à la fin la moyenne et la crête du S-mètre et, en temps réel, combien de temps ont pris les tours du "
+     "cycle principal et combien de fois la capture a redémarré"},
     {"--help", nullptr, "show this help and exit", "afficher cette aide et quitter"},
     {"--version", nullptr, "show the version and exit", "afficher la version et quitter"},
 };
@@ -231,9 +232,6 @@ Bilingual checkCombinations(const Options& o) {
     if (o.link && o.rateHz && *o.rateHz != kLinkCaptureRate)
         return {"--link works at 48000 samples/s, and --rate asks for " + o.rate,
                 "--link travaille à 48000 échantillons/s, et --rate demande " + o.rate};
-    if (o.stats && o.batch)
-        return {"--stats reports on the main cycle's ticks in real time; a batch run has none",
-                "--stats rend compte des tours du cycle principal en temps réel ; une course en batch n'en a pas"};
     if (o.batch && o.rxFile.empty() && !o.demo && o.transmit.empty() && !o.help && !o.version)
         return {"a batch run replays a recording or transmits: give --rx-file or --transmit",
                 "une course en batch rejoue un enregistrement ou émet : donnez --rx-file ou --transmit"};

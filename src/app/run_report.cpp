@@ -30,8 +30,24 @@ void sayRegulation(const Station& station, const Say& say) {
                   rates});
 }
 
-// With --stats: how the run went, for soak tests and for users who wonder.
+// With --stats: the S-meter over the run, and in real time how the main cycle went (for
+// soak tests and for users who wonder).
 void sayStatistics(const Station& station, const TickTimes& ticks, const Say& say) {
+    const SignalMeter& meter = station.meter();
+    if (meter.hasReading()) {
+        const auto level = [&](double dbfs) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%.1f dBFS (%s)", dbfs,
+                          SignalMeter::sUnits(dbfs + meter.fullScaleDbm()).c_str());
+            return std::string(text);
+        };
+        const std::string mean = level(meter.meanDbfs());
+        const std::string peak = level(meter.peakDbfs());
+        const std::string count = std::to_string(meter.readings());
+        say.line({"S-meter: mean " + mean + ", peak " + peak + ", " + count + " readings",
+                  "S-mètre : moyenne " + mean + ", crête " + peak + ", " + count + " mesures"});
+    }
+    if (ticks.count() == 0) return;
     char figures[160];
     std::snprintf(figures, sizeof figures,
                   "%lld ticks, 50 %% within %.1f ms, 99 %% within %.1f ms, 99.9 %% within %.1f ms, longest %.1f ms",

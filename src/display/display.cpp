@@ -210,6 +210,30 @@ void Display::traceDbfs(std::span<float> columns) const {
     }
 }
 
+double Display::passbandDbfs(std::int32_t lowHz, std::int32_t highHz) const {
+    const int length = fft_.length();
+    if (rowRate_ == 0 || length < 4) return -200;
+    const double binHz = static_cast<double>(rowRate_) / length;
+    const int half = length / 2 - 1;
+    const int first = std::clamp(static_cast<int>(std::ceil(lowHz / binHz)), -half, half);
+    const int last = std::clamp(static_cast<int>(std::floor(highHz / binHz)), -half, half);
+    const std::int32_t* re = fft_.re();
+    const std::int32_t* im = fft_.im();
+    const auto at = [length](int k) { return static_cast<std::size_t>((k + length) % length); };
+    double power = 0;
+    for (int k = first; k <= last; ++k) {
+        // Under a Hann window, taken in the transform (½X[k] − ¼(X[k − 1] + X[k + 1])), a
+        // strong signal beside the passband leaks into it 100 dB down instead of 30.
+        const double r = 0.5 * re[at(k)] - 0.25 * (static_cast<double>(re[at(k - 1)]) + re[at(k + 1)]);
+        const double i = 0.5 * im[at(k)] - 0.25 * (static_cast<double>(im[at(k - 1)]) + im[at(k + 1)]);
+        power += r * r + i * i;
+    }
+    // Any signal keeps 3/8 of its power under the window: a carrier of amplitude A gives
+    // A²·L²·3/8 over its bins.
+    const double fullScale = rowSampleFullScale_ * rowSampleFullScale_ * 0.375 * length * length;
+    return power > 0 ? 10 * std::log10(power / fullScale) : -200;
+}
+
 bool Display::updateDisplay(std::span<const std::int32_t> i, std::span<const std::int32_t> q, int fee, int fes,
                             std::int32_t inputGain, bool spectrumAgc, WaterfallCanvas* canvas) {
     ++blocks_;
@@ -223,8 +247,8 @@ bool Display::updateDisplay(std::span<const std::int32_t> i, std::span<const std
     // A complex tone of amplitude A in the display samples has the magnitude A·√K; the
     // display samples are the card's (16-bit) with the input gain / 100 under the AGC.
     rowRate_ = fee;
-    rowFullScale_ =
-        32768.0 * std::sqrt(spectrumAgc ? 5000.0 : 500000.0) * (spectrumAgc && inputGain > 0 ? inputGain / 100.0 : 1.0);
+    rowSampleFullScale_ = 32768.0 * (spectrumAgc && inputGain > 0 ? inputGain / 100.0 : 1.0);
+    rowFullScale_ = rowSampleFullScale_ * std::sqrt(spectrumAgc ? 5000.0 : 500000.0);
     if (canvas) canvas->addRow(rowColours(spectrumAgc, grey_));
     return true;
 }

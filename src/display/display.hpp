@@ -101,6 +101,11 @@ public:
     // carrier keeps its height whatever the width. Empty before the first row. Worked out
     // only when asked (the window's spectrum trace).
     void traceDbfs(std::span<float> columns) const;
+    // The power of the last row's transform between two offsets from the centre, in dB
+    // relative to a full-scale complex tone at the card (the S-meter's reading).
+    double passbandDbfs(std::int32_t lowHz, std::int32_t highHz) const;
+    // A row has been made since the transform was set up.
+    bool hasRow() const { return rowRate_ != 0; }
 
     std::span<const std::int32_t> line() const { return line_; }
     std::span<std::int32_t> line() { return line_; }
@@ -122,7 +127,8 @@ private:
     std::int32_t brightness_ = 1;
     // What the last row's magnitudes were made with, for the trace's scale.
     int rowRate_ = 0;
-    double rowFullScale_ = 1;
+    double rowSampleFullScale_ = 32768;  // a full-scale card sample in the display samples
+    double rowFullScale_ = 1;            // and its carrier's magnitude
     Level level_;
     std::int64_t blocks_ = 0;
 };

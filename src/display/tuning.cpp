@@ -79,6 +79,23 @@ void Tuning::showReadout(ControlsModel& controls) const {
     controls.setText(ctl::FREQUENCE_USB, hfReadout(appliedHz_, centreFrequencyHz_));
 }
 
+Passband Tuning::passband(const TuningContext& context) const {
+    const std::int32_t h = halfBandHz_;
+    const std::int32_t e = appliedHz_;
+    const std::int32_t b = passbandTopHz(context.fes);
+    switch (context.mode) {
+        case Mode::Usb: return {std::min(e + bandLowHz_, h), std::min(e + b, h)};
+        case Mode::Lsb: {
+            // The audio's passband turned over below the carrier, as the mixer takes it.
+            const std::int32_t lowerEdge = std::max(e - b, -h);
+            return {lowerEdge, lowerEdge + b - bandLowHz_};
+        }
+        case Mode::Am: return {std::max(e - b, -h), std::min(e + b, h)};
+        case Mode::Fm: return {std::max(e - 5000, -h), std::min(e + 5000, h)};
+        default: return {-h, h};
+    }
+}
+
 MixFrequencies Tuning::placePassband(std::int32_t e, const TuningContext& context, ControlsModel& controls) const {
     const std::int32_t h = halfBandHz_;
     const std::int32_t b = passbandTopHz(context.fes);

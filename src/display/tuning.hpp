@@ -38,6 +38,12 @@ std::string hfReadout(std::int32_t offsetHz, std::int32_t centreHz);
 // Nothing when the text is not a frequency from 1 Hz to 999 999 999 Hz.
 std::optional<std::int64_t> parseFrequencyEntry(std::string_view text);
 
+// A band of offsets from the centre, in hertz.
+struct Passband {
+    std::int32_t lowHz;
+    std::int32_t highHz;
+};
+
 struct OffsetRange {
     std::int32_t min;
     std::int32_t max;
@@ -120,6 +126,8 @@ public:
     std::int32_t passbandTopHz(int fes) const { return std::min(bandLowHz_ + bandWidthHz_, fes / 2); }
 
     std::int32_t offsetHz() const { return offsetHz_; }
+    // The band the receiver hears at the offset last applied, as the markers show it.
+    Passband passband(const TuningContext& context) const;
     // The HF readout of the centre frequency as it is now, at the offset last applied.
     void showReadout(ControlsModel& controls) const;
     void setOffsetHz(std::int32_t hz) { offsetHz_ = hz; }

@@ -132,6 +132,7 @@ void MainWindow::buildMenus() {
     QMenu* settings = menu(nullptr, ctl::Menu_reglages, "Se&ttings / Réglages");
     item(settings, ctl::Parametres_standard, false);
     item(settings, ctl::Rig_control, true);
+    item(settings, ctl::S_meter_reference, false);
     QMenu* band = menu(settings, ctl::Band_display, "Band display");
     const auto choices = [&](ControlName name, const char* caption, std::span<const ChoiceItem> items) {
         QMenu* m = menu(band, name, caption);
@@ -269,6 +270,7 @@ void MainWindow::mirror(ControlName name, const Control& c) {
     }
     if (const auto a = actions_.find(name); a != actions_.end()) {
         mirrorAction(*a->second, c);
+        // The up-down control's arrows follow the tuning step chosen.
         if (c.down && text.starts_with("Step_")) showTuningStep();
         return;
     }
@@ -403,6 +405,18 @@ void MainWindow::askFrequency() {
                                               "Fréquence où s'accorder (14.195 MHz, 7074k, 7074000 Hz) :")),
                               QLineEdit::Normal, QString(), &ok);
     if (ok) enterFrequency(text, true);
+}
+
+void MainWindow::askMeterReference() {
+    bool ok = false;
+    const double dbm = QInputDialog::getDouble(
+        this, q(station_.text("S-meter reference", "Référence du S-mètre")),
+        q(station_.text("The receive card's full scale in dBm (measure it with a signal generator; "
+                        "-10 dBm suits many sound cards):",
+                        "La pleine échelle de la carte de réception en dBm (mesurez-la avec un générateur ; "
+                        "-10 dBm convient à bien des cartes son) :")),
+        station_.meter().fullScaleDbm(), -60, 30, 1, &ok);
+    if (ok) station_.receiver().meterReferenceChange(dbm);
 }
 
 ReceiverControls::Entry MainWindow::enterFrequency(const QString& text, bool askToMoveCentre) {

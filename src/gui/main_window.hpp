@@ -61,6 +61,8 @@ private:
     // A checkable button or menu item shows the station's down state again.
     void showDown(ControlName name);
     void askFrequency();
+    // The receive card's full scale in dBm, for the S-meter.
+    void askMeterReference();
     // Ctrl+U, L, A, M the modes, Ctrl+1 … 8 the bandwidths, Ctrl+G the AGC, Ctrl+W and
     // Ctrl+Shift+W the noise reducer, Ctrl+F a frequency, Ctrl+Q Exit.
     void addShortcuts();

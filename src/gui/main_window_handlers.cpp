@@ -100,6 +100,7 @@ void MainWindow::connectSettingsHandlers() {
     onClick(ctl::A_propos_de, [&s](bool) { s.languages().aboutClick(); });
     onClick(ctl::Abandon, [this](bool) { close(); });
     connectBandDisplayHandlers();
+    onClick(ctl::S_meter_reference, [this](bool) { askMeterReference(); });
     auto* centre = static_cast<QLineEdit*>(widgets_[ctl::Frequence_centrale]);
     QObject::connect(centre, &QLineEdit::textEdited, this,
                      [&s](const QString& text) { s.settings().centreFrequencyChange(text.toStdString()); });
@@ -115,14 +116,10 @@ void MainWindow::connectBandDisplayHandlers() {
                 for (const ChoiceItem& other : items) showDown(other.name);
             });
     };
-    choices(kStepItems, [this, &menu](int hz) {
-        menu.stepClick(hz);
-        showTuningStep();
-    });
+    choices(kStepItems, [&menu](int hz) { menu.stepClick(hz); });
     choices(kSpeedItems, [&menu](int slowdown) { menu.speedClick(slowdown); });
     choices(kRangeItems, [&menu](int db) { menu.rangeClick(db); });
     onClick(ctl::Peak_hold, [&menu](bool on) { menu.peakHoldClick(on); });
-    showTuningStep();
 }
 
 void MainWindow::showTuningStep() {

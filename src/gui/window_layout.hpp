@@ -125,6 +125,7 @@ inline constexpr WidgetRow kWidgetRows[] = {
     {ctl::Label_TX, WidgetKind::Label, std::nullopt, 450, 506, 40, 18, ""},
     {ctl::detecte_PC_pb_RX, WidgetKind::Label, std::nullopt, 500, 506, 60, 18, "Pb RX!"},
     {ctl::detecte_PC_pb_TX, WidgetKind::Label, std::nullopt, 566, 506, 60, 18, "Pb TX!"},
+    {ctl::S_meter, WidgetKind::Label, std::nullopt, 406, 530, 386, 20, ""},
     {ctl::Memo_Versions, WidgetKind::Memo, std::nullopt, 2, 428, 396, 100, ""},
 };
 

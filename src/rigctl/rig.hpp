@@ -10,6 +10,9 @@ namespace orv {
 // Hamlib's error codes, as its rigctld answers them ("RPRT -1").
 enum class RigError { Ok = 0, InvalidArgument = -1, NotImplemented = -4, NotAvailable = -11 };
 
+// Hamlib's level bits: the one level read here, the S-meter.
+inline constexpr std::uint64_t kRigLevelStrength = 1ull << 30;
+
 // Hamlib's mode bits, for the capabilities the client reads.
 namespace rigmode {
 inline constexpr std::uint64_t kAm = 1u << 0, kCw = 1u << 1, kUsb = 1u << 2, kLsb = 1u << 3, kFm = 1u << 5,
@@ -51,6 +54,8 @@ public:
     // passbandHz: −1 keeps the passband, 0 takes the mode's usual one, any other the nearest.
     virtual RigError setMode(std::string_view name, int passbandHz) = 0;
     virtual bool transmitting() const = 0;
+    // The S-meter: the signal in the passband in dB over S9 (negative below).
+    virtual int strengthDb() const = 0;
     virtual RigError setTransmit(int client, bool on) = 0;
 };
 

@@ -83,6 +83,14 @@ std::string setPowerState(Request& r) {
     return report(r.args[0] == "1" ? RigError::Ok : RigError::NotAvailable);  // it cannot be switched off
 }
 
+// Levels: the S-meter alone ("l ?" lists what may be read).
+std::string getLevel(Request& r) {
+    if (r.args.empty()) return report(RigError::InvalidArgument);
+    if (r.args[0] == "?") return "STRENGTH\n";
+    if (r.args[0] != "STRENGTH") return report(RigError::NotAvailable);
+    return std::to_string(r.rig.strengthDb()) + "\n";
+}
+
 struct Command {
     char letter;           // 0: only the long form
     const char* longName;  // after the backslash
@@ -98,6 +106,7 @@ constexpr Command kCommands[] = {
     {'V', "set_vfo", setVfo},
     {'s', "get_split_vfo", [](Request&) { return std::string("0\nVFOA\n"); }},
     {'S', "set_split_vfo", setSplit},
+    {'l', "get_level", getLevel},
     {'t', "get_ptt", [](Request& r) { return std::string(r.rig.transmitting() ? "1\n" : "0\n"); }},
     {'T', "set_ptt", setTransmit},
     {'q', "quit",
@@ -164,7 +173,10 @@ std::string dumpState(const RigCapabilities& caps) {
     out += "0 0\n";
     out += "0\n0\n0\n0\n";                    // no RIT, XIT or IF shift, no announcements
     out += "\n\n";                            // no preamplifier, no attenuator
-    out += "0x0\n0x0\n0x0\n0x0\n0x0\n0x0\n";  // functions, levels and parameters
+    // The functions read and set, the levels read (the S-meter) and set, the parameters.
+    char levels[32];
+    std::snprintf(levels, sizeof levels, "0x%llx\n", static_cast<unsigned long long>(kRigLevelStrength));
+    out += std::string("0x0\n0x0\n") + levels + "0x0\n0x0\n0x0\n";
     return out;
 }
 

@@ -1,6 +1,8 @@
 #include "settings/own_settings.hpp"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <sstream>
 
@@ -29,6 +31,14 @@ int oneOf(const std::string& value, std::initializer_list<int> allowed, int fall
     for (const int a : allowed)
         if (n == a) return a;
     return fallback;
+}
+
+// A card's full scale in dBm, −60 … +30, to the tenth.
+std::optional<double> level(const std::string& value) {
+    double dbm = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), dbm);
+    if (error != std::errc() || end != value.data() + value.size() || !(dbm >= -60 && dbm <= 30)) return std::nullopt;
+    return std::round(dbm * 10) / 10;
 }
 
 // "x,y,width,height", the size at least 100 × 100 and the place within ±100000.
@@ -74,6 +84,8 @@ OwnSettings parseOwnSettings(const std::string& text) {
             settings.window = placement(value);
         else if (key == "trace_height")
             settings.traceHeight = number(value, 0, 100000);
+        else if (key == "full_scale_dbm")
+            settings.fullScaleDbm = level(value);
         else if (!key.empty())
             settings.others[key] = value;
     }
@@ -94,6 +106,11 @@ std::string formatOwnSettings(const OwnSettings& settings) {
         line("window", std::to_string(w->x) + "," + std::to_string(w->y) + "," + std::to_string(w->width) + "," +
                            std::to_string(w->height));
     if (settings.traceHeight) line("trace_height", std::to_string(*settings.traceHeight));
+    if (settings.fullScaleDbm) {
+        char dbm[16];
+        std::snprintf(dbm, sizeof dbm, "%.1f", *settings.fullScaleDbm);
+        line("full_scale_dbm", dbm);
+    }
     for (const auto& [key, value] : settings.others) text += key + "=" + value + "\n";
     return text;
 }

@@ -26,6 +26,7 @@ struct OwnSettings {
     int colourRangeDb = 0;      // 0, 6, 12, 18: the waterfall's colours brightened so much
     std::optional<WindowPlacement> window;
     std::optional<int> traceHeight;  // pixels of the spectrum trace, in a grown window
+    std::optional<double> fullScaleDbm;  // the receive card's full scale, for the S-meter
     // Lines this version does not know, kept as they were for the one that wrote them.
     std::map<std::string, std::string> others;
 

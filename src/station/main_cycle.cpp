@@ -109,8 +109,9 @@ void Station::processBlock() {
         if (s_.receive.levelUpdated()) showLocalLevel();
     }
     const int shown = kHalfBlock * halves;
-    s_.display.updateDisplay(s_.receive.displayI(shown), s_.receive.displayQ(shown), sizes.fee, sizes.fes(),
-                           s_.receive.inputGain(), s_.receive.config().spectrumAgcOn, canvas_);
+    if (s_.display.updateDisplay(s_.receive.displayI(shown), s_.receive.displayQ(shown), sizes.fee, sizes.fes(),
+                                 s_.receive.inputGain(), s_.receive.config().spectrumAgcOn, canvas_))
+        receiver_.measureSignal();
     showInputLevel();
     s_.flags.blockBusy = false;
 }

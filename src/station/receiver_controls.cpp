@@ -74,6 +74,24 @@ int ReceiverControls::positionAfterSteps(int position, int steps) const {
     return from + steps * n;
 }
 
+void ReceiverControls::measureSignal() {
+    const Passband band = p_.tuning.passband(tuningContext());
+    p_.meter.add(p_.display.passbandDbfs(band.lowHz, band.highHz));
+    p_.controls.setText(ctl::S_meter, p_.meter.text());
+}
+
+void ReceiverControls::meterReferenceChange(double dbm) {
+    OwnSettings own = p_.store.own();
+    own.fullScaleDbm = std::clamp(std::round(dbm * 10) / 10, -60.0, 30.0);
+    p_.store.saveOwn(own);
+    applySavedMeterReference();
+}
+
+void ReceiverControls::applySavedMeterReference() {
+    p_.meter.setFullScaleDbm(p_.store.own().fullScaleDbm.value_or(SignalMeter::kStandardFullScaleDbm));
+    if (p_.meter.hasReading()) p_.controls.setText(ctl::S_meter, p_.meter.text());
+}
+
 void ReceiverControls::muteClick(bool down) {
     p_.engine.setSpeakerMuted(down);
     p_.controls.setDown(ctl::Mute, down);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "display/display.hpp"
+#include "display/signal_meter.hpp"
 #include "display/tuning.hpp"
 #include "dsp/mode.hpp"
 #include "dsp/receive_chain.hpp"
@@ -29,6 +30,7 @@ public:
         ReceiveChain& receive;
         WaveEngine& engine;
         Display& display;
+        SignalMeter& meter;
         ControlsModel& controls;
         SettingsStore& store;
         MessageWindow& messages;
@@ -78,6 +80,12 @@ public:
     void greyWaterfallClick(bool down);
     void historyClick(bool down);
     void otherFrequenciesClick();  // Autres_frequences_SDR
+    // The S-meter's reading from the display's new row, shown.
+    void measureSignal();
+    // The receive card's full scale in dBm, for the S-meter (kept beside the settings);
+    // the one saved, at start-up.
+    void meterReferenceChange(double dbm);
+    void applySavedMeterReference();
     // The speaker silenced or heard again; the link's audio goes on.
     void muteClick(bool down);
 

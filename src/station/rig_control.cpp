@@ -198,6 +198,8 @@ RigError RigControl::setMode(std::string_view name, int passbandHz) {
     return RigError::Ok;
 }
 
+int RigControl::strengthDb() const { return static_cast<int>(std::lround(p_.meter.overS9())); }
+
 bool RigControl::transmitting() const { return p_.flags.txInProgress() || p_.flags.testToneActive(); }
 
 // The client's transmission is on the air (its release delay running too).

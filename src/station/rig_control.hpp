@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/signal_meter.hpp"
 #include "display/tuning.hpp"
 #include "dsp/receive_chain.hpp"
 #include "rigctl/rig.hpp"
@@ -38,6 +39,7 @@ public:
         Transmission& transmission;
         const Tuning& tuning;
         const ReceiveChain& receive;
+        const SignalMeter& meter;
         const WaveEngine& engine;
         CycleFlags& flags;
         PttState& ptt;
@@ -82,6 +84,7 @@ private:
     RigMode mode() const override;
     RigError setMode(std::string_view name, int passbandHz) override;
     bool transmitting() const override;
+    int strengthDb() const override;
     RigError setTransmit(int client, bool on) override;
 
     bool holds(int client) const;

@@ -17,6 +17,7 @@ bool Station::startUp() {
     settingsController_.loadConfig();
     s_.store.loadOwn();
     bandDisplay_.applySaved();
+    receiver_.applySavedMeterReference();
     languageController_.applyLanguage();
     soundMenus_.locateMixer();
     settingsController_.applyConfigControls();

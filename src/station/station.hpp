@@ -69,6 +69,7 @@ public:
     const WaveEngine& engine() const { return s_.engine; }
     const ReceiveChain& receiveChain() const { return s_.receive; }
     const Display& display() const { return s_.display; }
+    const SignalMeter& meter() const { return s_.meter; }
     const Tuning& tuning() const { return s_.tuning; }
     const SettingsStore& store() const { return s_.store; }
     const CardList& cards() const { return s_.cards; }
@@ -126,8 +127,8 @@ private:
     BandDisplayMenu bandDisplay_{{s_.tuning, s_.display, s_.controls, s_.store}};
     SoundMenus soundMenus_{{s_.cards, s_.ports.wave, s_.ports.view, s_.ports.mixer, s_.controls, s_.store,
                             s_.engine, s_.receive, s_.messages, s_.flags, s_.mix, monitorController_, *this, s_.language}};
-    ReceiverControls receiver_{{s_.tuning, s_.receive, s_.engine, s_.display, s_.controls, s_.store, s_.messages,
-                                s_.ports.clock, s_.ports.view, soundMenus_, *this}};
+    ReceiverControls receiver_{{s_.tuning, s_.receive, s_.engine, s_.display, s_.meter, s_.controls, s_.store,
+                                s_.messages, s_.ports.clock, s_.ports.view, soundMenus_, *this}};
     SettingsController settingsController_{{s_.store, s_.controls, s_.ports.view, s_.messages, s_.engine, s_.receive,
                                             s_.tuning, s_.transmit, s_.display, soundMenus_, receiver_,
                                             monitorController_, languageController_, s_.language}};
@@ -146,8 +147,9 @@ private:
                                           s_.language}};
     TransmitControls transmitControls_{{s_.controls, s_.flags, s_.ptt, s_.ports.clock, s_.tune, s_.transmit,
                                         transmission_, correctionWindows_, *this}};
-    RigControl rigControl_{{s_.rigServer, receiver_, transmission_, s_.tuning, s_.receive, s_.engine, s_.flags, s_.ptt,
-                            s_.ports.clock, s_.messages, s_.ports.view, s_.controls, s_.store, s_.language}};
+    RigControl rigControl_{{s_.rigServer, receiver_, transmission_, s_.tuning, s_.receive, s_.meter, s_.engine,
+                            s_.flags, s_.ptt, s_.ports.clock, s_.messages, s_.ports.view, s_.controls, s_.store,
+                            s_.language}};
     LanguageController languageController_{s_.controls, s_.store, s_.ports.view,
                                            {&soundMenus_, &serialPttController_, &correctionWindows_}};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/display.hpp"
+#include "display/signal_meter.hpp"
 #include "display/tuning.hpp"
 #include "dsp/oscillator.hpp"
 #include "dsp/receive_chain.hpp"
@@ -67,6 +68,7 @@ struct Subsystems {
     CalibrationTone tone{mix};
     ReceiveChain receive{mix};
     Display display;
+    SignalMeter meter;
     Tuning tuning;
     TransmitChain transmit;
     LinkSession link;

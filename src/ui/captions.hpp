@@ -25,6 +25,11 @@ inline constexpr CaptionRow kCaptionRows[] = {
     {ctl::Rig_control, false, "Rig control for WSJT-X, fldigi… (Hamlib NET rigctl)",
      "Commande de la radio pour WSJT-X, fldigi… (Hamlib NET rigctl)"},
     {ctl::Mute, false, "Mute the speaker", "Couper le haut-parleur"},
+    {ctl::S_meter, true,
+     "S-meter: the signal in the passband (S9 = -73 dBm; the card's full scale as set in the settings menu)",
+     "S-mètre : le signal dans la bande passante (S9 = -73 dBm ; la pleine échelle de la carte comme dans le menu des "
+     "réglages)"},
+    {ctl::S_meter_reference, false, "S-meter reference...", "Référence du S-mètre..."},
     {ctl::Band_display, false, "Band display", "Affichage de la bande"},
     {ctl::Tuning_step, false, "Tuning step (wheel and arrow keys)", "Pas d'accord (molette et flèches)"},
     {ctl::Step_10, false, "10 Hz (wheel 100 Hz)", "10 Hz (molette 100 Hz)"},

@@ -81,8 +81,6 @@ TEST(Options, SaysWhatIsWrong) {
          "--link-address takes an IPv4 or IPv6 address of this computer, or localhost, not '127.1'"},
         {{"--headless", "--link", "--rate", "96000"}, "--link works at 48000 samples/s, and --rate asks for 96000"},
         {{"--demo", "--rx-file", "a.wav"}, "--demo plays the demo band: it does not go with --rx-file"},
-        {{"--headless", "--batch", "--rx-file", "a.wav", "--stats"},
-         "--stats reports on the main cycle's ticks in real time; a batch run has none"},
     };
     for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error.english, c.error) << c.args[0];
 }

@@ -65,6 +65,15 @@ TEST_F(RigctlRun, HamlibsOwnClientTunesSetsTheModeAndKeys) {
     EXPECT_LT(seconds, 1.0);
     EXPECT_EQ(rigctl("m", seconds).substr(0, 7), "PKTUSB\n");
     EXPECT_EQ(rigctl("\\\\dump_state", seconds).find("[exit"), std::string::npos);
+    // The S-meter, in dB over S9, once the display has measured (the first second): the
+    // demo band's voice in the passband, a few dB over S9.
+    std::string strength = rigctl("l STRENGTH", seconds);
+    for (int tries = 0; tries < 20 && std::stoi(strength) < -100; ++tries) {
+        std::this_thread::sleep_for(250ms);
+        strength = rigctl("l STRENGTH", seconds);
+    }
+    EXPECT_GT(std::stoi(strength), -40) << strength;
+    EXPECT_LT(std::stoi(strength), 30) << strength;
     // Keyed, read back, released: one connection, as WSJT-X holds it.
     const std::string keying =
         rigctl("-", seconds, "printf 'T 1\\nt\\n'; sleep 1.5; printf 'T 0\\n'; sleep 1.5; printf 't\\n'");

@@ -95,6 +95,25 @@ TEST_F(RunFiles, ARecordingFromAPipeIsReadOnceAndGivesWhatTheFileGives) {
     EXPECT_NE(err.find("cannot go back"), std::string::npos) << err;
 }
 
+// --stats in a batch run: the S-meter's mean and peak over the run, a carrier of −20 dBFS
+// in the passband read within a decibel.
+TEST_F(RunFiles, StatsInABatchRunGiveTheSMetersMeanAndPeak) {
+    writeIqSignal(path("carrier.wav"), 48000, 3.0,
+                  [](long t) { return std::polar(3276.8, 2 * M_PI * 1700 * static_cast<double>(t) / 48000); });
+    ASSERT_EQ(batch("--mode usb --offset 1000 --stats --rx-file " + path("carrier.wav") + " --speaker-file " +
+                    path("carrier_out.wav")),
+              0)
+        << err;
+    const std::size_t at = err.find("S-meter: mean ");
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_NEAR(std::stod(err.substr(at + 14)), -20, 1) << err;
+    const std::size_t peak = err.find("peak ", at);
+    ASSERT_NE(peak, std::string::npos) << err;
+    EXPECT_NEAR(std::stod(err.substr(peak + 5)), -20, 1) << err;
+    EXPECT_NE(err.find("dBFS (S9+43)", at), std::string::npos) << err;  // −30 dBm at a −10 dBm full scale
+    EXPECT_EQ(err.find("Main cycle"), std::string::npos) << err;        // no ticks in a batch run
+}
+
 TEST_F(RunFiles, TheLastMomentsOfARecordingReachTheSpeakerFile) {
     for (const int rate : {48000, 96000}) {
         // 0.8 s of silence, then 0.2 s of the tone to the very end.

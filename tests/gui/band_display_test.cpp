@@ -22,7 +22,6 @@ namespace {
 struct GrownWindow : StationFixture {
     WaterfallImage waterfall;
     std::unique_ptr<MainWindow> window;
-    std::int64_t frame = 0;
 
     // `stored`: the files of an earlier run, read at start-up.
     explicit GrownWindow(const MemoryFiles* stored = nullptr) {
@@ -43,24 +42,8 @@ struct GrownWindow : StationFixture {
         QApplication::processEvents();
     }
     BandDisplayWidget& band() { return window->bandDisplay(); }
-    // `buffers` capture buffers of the carrier, each taken in by a tick.
     void receive(int buffers, double toneHz, double amplitude) {
-        const auto bytes = static_cast<std::size_t>(sizes().captureBufferBytes);
-        std::vector<std::uint8_t> buffer(bytes);
-        for (int b = 0; b < buffers; ++b) {
-            for (std::size_t n = 0; n + 3 < bytes; n += 4, ++frame) {
-                const double phase = 2 * std::numbers::pi * toneHz * static_cast<double>(frame) / sizes().fee;
-                const auto put = [&](std::size_t at, double v) {
-                    const auto s = static_cast<std::int16_t>(std::lround(v));
-                    buffer[at] = static_cast<std::uint8_t>(s & 0xFF);
-                    buffer[at + 1] = static_cast<std::uint8_t>((s >> 8) & 0xFF);
-                };
-                put(n, amplitude * std::cos(phase));
-                put(n + 2, amplitude * std::sin(phase));
-            }
-            wave.completeCapture(buffer);
-            tick();
-        }
+        receiveTone(buffers, toneHz, amplitude);
         band().refresh();
     }
     // The column of the trace's highest point.

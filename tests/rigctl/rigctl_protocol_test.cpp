@@ -33,6 +33,7 @@ public:
         return RigError::Ok;
     }
     bool transmitting() const override { return keyedBy != 0; }
+    int strengthDb() const override { return strength; }
     RigError setTransmit(int client, bool on) override {
         if (on && keyedBy != 0 && keyedBy != client) return RigError::NotAvailable;
         keyedBy = on ? client : 0;
@@ -43,6 +44,7 @@ public:
     std::string modeName = "USB";
     int passband = 2700;
     int keyedBy = 0;
+    int strength = -17;
 };
 
 std::string ask(FakeRig& rig, const std::string& line, int client = 1) {
@@ -89,7 +91,11 @@ TEST(Rigctl, EveryCommandAnswersAsRigctldDoes) {
         {"\\set_powerstat 1", "RPRT 0\n"},
         {"\\set_powerstat 0", "RPRT -11\n"},
         {"\\get_lock_mode", "0\nRPRT 0\n"},
-        {"l STRENGTH", "RPRT -11\n"},
+        {"l STRENGTH", "-17\n"},
+        {"\\get_level STRENGTH", "-17\n"},
+        {"l ?", "STRENGTH\n"},
+        {"l AF", "RPRT -11\n"},
+        {"l", "RPRT -1\n"},
         {"+\\stream_caps", "RPRT -11\n"},
         {"\\nonsense", "RPRT -11\n"},
         {"ff", "RPRT -11\n"},
@@ -112,7 +118,7 @@ TEST(Rigctl, DumpStateIsTheProtocolZeroBlock) {
         "0xc 1\n0 0\n"
         "0x4 2700\n0x2 300\n0 0\n"
         "0\n0\n0\n0\n\n\n"
-        "0x0\n0x0\n0x0\n0x0\n0x0\n0x0\n";
+        "0x0\n0x0\n0x40000000\n0x0\n0x0\n0x0\n";  // the S-meter is read
     EXPECT_EQ(ask(rig, "\\dump_state"), expected);
 }
 

@@ -41,5 +41,21 @@ TEST(OwnSettings, TheBandDisplaysChoicesAndTheWindowsPlace) {
     EXPECT_TRUE(parseOwnSettings("peak_hold=on").peakHold);
 }
 
+// The S-meter's reference: a full scale from −60 to +30 dBm, to the tenth.
+TEST(OwnSettings, TheSMetersReference) {
+    const struct {
+        const char* text;
+        std::optional<double> dbm;
+    } cases[] = {{"full_scale_dbm=-12.34", -12.3}, {"full_scale_dbm=0", 0.0},
+                 {"full_scale_dbm=30", 30.0},      {"full_scale_dbm=30.1", {}},
+                 {"full_scale_dbm=-60.5", {}},     {"full_scale_dbm=nan", {}},
+                 {"full_scale_dbm=-10dB", {}},     {"", {}}};
+    for (const auto& c : cases) {
+        const OwnSettings s = parseOwnSettings(c.text);
+        EXPECT_EQ(s.fullScaleDbm, c.dbm) << c.text;
+        EXPECT_EQ(parseOwnSettings(formatOwnSettings(s)), s) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -26,8 +26,8 @@ struct ReceiveParts : ControllerBench {
                                 view, load, s.language}};
     SoundMenus menus{{s.cards, wave, view, mixer, s.controls, s.store, s.engine, s.receive, s.messages, s.flags, s.mix,
                       monitors, cycle, s.language}};
-    ReceiverControls receiver{{s.tuning, s.receive, s.engine, s.display, s.controls, s.store, s.messages, clock, view,
-                               menus, cycle}};
+    ReceiverControls receiver{{s.tuning, s.receive, s.engine, s.display, s.meter, s.controls, s.store, s.messages,
+                               clock, view, menus, cycle}};
 };
 
 // The transmit side's, on top of them: the serial PTT on ttyS0 (COM 1).
@@ -186,8 +186,8 @@ TEST(CorrectionWindowsAlone, TheTransmitWindowsToneEndsWithItsCancel) {
 TEST(RigControlAlone, AClientTunesKeysAndLeavingReleases) {
     TransmitParts p;
     FakeRigServer server;
-    RigControl rig{{server, p.receiver, p.transmission, p.s.tuning, p.s.receive, p.s.engine, p.s.flags, p.s.ptt,
-                    p.clock, p.s.messages, p.view, p.s.controls, p.s.store, p.s.language}};
+    RigControl rig{{server, p.receiver, p.transmission, p.s.tuning, p.s.receive, p.s.meter, p.s.engine, p.s.flags,
+                    p.s.ptt, p.clock, p.s.messages, p.view, p.s.controls, p.s.store, p.s.language}};
     std::string error;
     ASSERT_TRUE(rig.start("127.0.0.1", 4532, error));
     EXPECT_TRUE(server.listening);

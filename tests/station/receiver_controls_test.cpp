@@ -247,5 +247,51 @@ TEST(Mute, SilencesTheSpeakerCardOnlyWhileDown) {
     EXPECT_GT(heard(), 100);
 }
 
+// The S-meter reads a carrier in the passband at its level (within 1 dB, with the
+// spectrum AGC on or off), shows it, and sees one 1 kHz outside 65 dB down or more.
+TEST(SignalMeter, ACarrierInThePassbandReadsItsLevel) {
+    struct Case {
+        Mode mode;
+        std::int32_t offset;
+        double toneHz;
+        bool spectrumAgc;
+        double dbfs;  // the reading wanted: the carrier's, or below this when outside
+        bool inside;
+    };
+    const Case cases[] = {
+        {Mode::Usb, 5000, 6000, true, -30, true},    {Mode::Usb, 5000, 6000, false, -30, true},
+        {Mode::Lsb, 5000, 4000, true, -30, true},    {Mode::Usb, 5000, 9000, true, -95, false},
+        {Mode::Usb, -8000, -6500, false, -30, true}, {Mode::Lsb, 5000, 6000, true, -95, false},
+    };
+    for (const Case& c : cases) {
+        Tuned f;
+        f.station->receiver().modeClick(c.mode);
+        if (f.rx().spectrumAgcOn != c.spectrumAgc) f.station->receiver().spectrumAgcClick(c.spectrumAgc);
+        f.station->receiver().setTuneOffset(c.offset);
+        f.receiveTone(60, c.toneHz, 32768 * std::pow(10.0, -30 / 20.0));
+        const SignalMeter& meter = f.station->meter();
+        ASSERT_TRUE(meter.hasReading());
+        if (c.inside)
+            EXPECT_NEAR(meter.dbfs(), c.dbfs, 1) << c.toneHz;
+        else
+            EXPECT_LT(meter.dbfs(), c.dbfs) << c.toneHz;
+        EXPECT_EQ(f.controls().get("S_meter").text, meter.text());
+    }
+}
+
+// The card's full scale set once moves the readings in dBm and S-units, and is kept.
+TEST(SignalMeter, TheReferenceIsKeptAndMovesTheDbmReading) {
+    Tuned first;
+    first.receiveTone(30, 11000, 3277);
+    EXPECT_NEAR(first.station->meter().dbm(), first.station->meter().dbfs() - 10, 1e-9);
+    first.station->receiver().meterReferenceChange(-33.33);
+    EXPECT_DOUBLE_EQ(first.station->meter().fullScaleDbm(), -33.3);
+    EXPECT_EQ(first.controls().get("S_meter").text, first.station->meter().text());
+    StationFixture second;
+    second.files.contents = first.files.contents;
+    second.startReceiving();
+    EXPECT_DOUBLE_EQ(second.station->meter().fullScaleDbm(), -33.3);
+}
+
 }  // namespace
 }  // namespace orv::test

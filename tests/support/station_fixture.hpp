@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "station/station.hpp"
 #include "support/fakes.hpp"
@@ -70,6 +74,27 @@ struct StationFixture {
         clock.advance(10);
         station->timer1();
     }
+    // `buffers` capture buffers of a complex carrier of `amplitude` (of 32768) at `toneHz`
+    // from the band's centre, each taken in by a tick.
+    void receiveTone(int buffers, double toneHz, double amplitude) {
+        const auto bytes = static_cast<std::size_t>(sizes().captureBufferBytes);
+        std::vector<std::uint8_t> buffer(bytes);
+        const auto put = [&](std::size_t at, double v) {
+            const auto s = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v)));
+            buffer[at] = static_cast<std::uint8_t>(s & 0xFF);
+            buffer[at + 1] = static_cast<std::uint8_t>(s >> 8);
+        };
+        for (int b = 0; b < buffers; ++b) {
+            for (std::size_t n = 0; n + 3 < bytes; n += 4, ++toneFrame) {
+                const double phase = 2 * std::numbers::pi * toneHz * static_cast<double>(toneFrame) / sizes().fee;
+                put(n, amplitude * std::cos(phase));
+                put(n + 2, amplitude * std::sin(phase));
+            }
+            wave.completeCapture(buffer);
+            tick();
+        }
+    }
+    std::int64_t toneFrame = 0;
 };
 
 }  // namespace orv::test
