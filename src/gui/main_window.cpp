@@ -236,6 +236,7 @@ void MainWindow::styleWidgets() {
     widgets_[ctl::Label_TX_en_cours]->setStyleSheet(
         "background: red; color: white; font-weight: bold; qproperty-alignment: AlignCenter;");
     widgets_[ctl::Label_saturation]->setStyleSheet("color: red; font-weight: bold;");
+    widgets_[ctl::S_meter]->setStyleSheet("font-weight: bold;");
     for (const ControlName name : {ctl::detecte_PC_pb_RX, ctl::detecte_PC_pb_TX})
         widgets_[name]->setStyleSheet("color: red; font-weight: bold;");
     for (const ControlName name :
