@@ -58,6 +58,8 @@ constexpr OptionRow kOptions[] = {
     {"--bandwidth", "BW", "audio passband: 550-850, 400-1100, 1200, 2100, 2700, 3300, 4000 or max",
      "bande passante audio : 550-850, 400-1100, 1200, 2100, 2700, 3300, 4000 ou max"},
     {"--agc", "on|off", "receive automatic gain control", "commande automatique de gain en réception"},
+    {"--squelch", "off|auto|DBFS", "the squelch for this run: off, automatic, or open over DBFS (-130 to 0)",
+     "le squelch pour cette course : coupé, automatique, ou ouvert au-dessus de DBFS (-130 à 0)"},
     {"--centre", "HZ", "the HF frequency at the centre of the band, for the readout",
      "la fréquence HF au centre de la bande, pour l'affichage"},
     {"--waterfall", "OUT.png", "headless: save the waterfall and its scale as it stands at the end of the run",
@@ -94,6 +96,7 @@ std::string* valueOption(Options& o, const std::string& name) {
     if (name == "--mode") return &o.mode;
     if (name == "--bandwidth") return &o.bandwidth;
     if (name == "--agc") return &o.agc;
+    if (name == "--squelch") return &o.squelch;
     if (name == "--nr") return &o.nr;
     if (name == "--waterfall") return &o.waterfall;
     if (name == "--centre") return &o.centre;
@@ -143,6 +146,9 @@ Bilingual checkValues(Options& o) {
         return takes("--bandwidth", "550-850, 400-1100, 1200, 2100, 2700, 3300, 4000 or max",
                      "550-850, 400-1100, 1200, 2100, 2700, 3300, 4000 ou max", o.bandwidth);
     if (!o.agc.empty() && o.agc != "on" && o.agc != "off") return takes("--agc", "on or off", "on ou off", o.agc);
+    if (!o.squelch.empty() && o.squelch != "off" && o.squelch != "auto" && !squelchLevel(o.squelch))
+        return takes("--squelch", "off, auto or a level from -130 to 0 dBFS", "off, auto ou un niveau de -130 à 0 dBFS",
+                     o.squelch);
     if (!o.centre.empty() && (o.centre.size() > 9 || o.centre.find_first_not_of("0123456789") != std::string::npos))
         return takes("--centre", "a frequency of 1 to 9 digits in hertz", "une fréquence de 1 à 9 chiffres en hertz",
                      o.centre);
@@ -239,6 +245,14 @@ Bilingual checkCombinations(const Options& o) {
 }
 
 }  // namespace
+
+std::optional<double> squelchLevel(const std::string& value) {
+    double dbfs = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), dbfs);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || !(dbfs >= -130 && dbfs <= 0))
+        return std::nullopt;
+    return dbfs;
+}
 
 bool linkAddressValid(const std::string& address) {
     if (address == "localhost") return true;

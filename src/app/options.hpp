@@ -26,6 +26,7 @@ struct Options {
     std::string nr;         // off, weak, strong
     std::string bandwidth;  // a bandwidth button's caption: 550-850 … 4000, max
     std::string agc;        // on, off
+    std::string squelch;    // off, auto, or a level in dBFS
     std::string offset;           // as given
     std::optional<int> offsetHz;  // its value, once checked
     std::string waterfall;  // PNG written at the end of a headless run
@@ -50,6 +51,9 @@ struct Options {
 
 // The bandwidth button a --bandwidth value names, or nullptr.
 std::optional<ControlName> bandButtonFor(const std::string& value);
+
+// The level a --squelch value names (dBFS, −130 … 0), or nothing.
+std::optional<double> squelchLevel(const std::string& value);
 
 // Whether the link can listen on `address`: an IPv4 or IPv6 literal, or localhost.
 bool linkAddressValid(const std::string& address);

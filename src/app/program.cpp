@@ -93,6 +93,10 @@ void applyReceiveOptions(Station& station, const Options& options) {
     }
     if (!options.bandwidth.empty()) receiver.bandClick(*bandButtonFor(options.bandwidth));
     if (!options.agc.empty()) receiver.rxAgcClick(options.agc == "on");
+    if (options.squelch == "off") station.squelchControls().setForRun(Squelch::Setting::Off, 0);
+    if (options.squelch == "auto") station.squelchControls().setForRun(Squelch::Setting::Automatic, 0);
+    if (const std::optional<double> level = squelchLevel(options.squelch))
+        station.squelchControls().setForRun(Squelch::Setting::Level, *level);
     if (options.offsetHz) receiver.setTuneOffset(*options.offsetHz);
     if (!options.centre.empty()) station.settings().centreFrequencyChange(options.centre);
 }

@@ -234,20 +234,33 @@ double Display::passbandDbfs(std::int32_t lowHz, std::int32_t highHz) const {
     return power > 0 ? 10 * std::log10(power / fullScale) : -200;
 }
 
+void Display::transform(std::span<const std::int32_t> i, std::span<const std::int32_t> q, int fee,
+                        std::int32_t inputGain, bool spectrumAgc) {
+    if (!transformReady_) initTransform(fee, static_cast<int>(i.size()));
+    fft_.forward(i.data(), q.data(), static_cast<int>(i.size()));
+    // The display samples are the card's (16-bit) with the input gain / 100 under the AGC.
+    rowRate_ = fee;
+    rowSampleFullScale_ = 32768.0 * (spectrumAgc && inputGain > 0 ? inputGain / 100.0 : 1.0);
+    fresh_ = true;
+    transformInterval_ = sinceTransform_;
+    sinceTransform_ = 0;
+}
+
 bool Display::updateDisplay(std::span<const std::int32_t> i, std::span<const std::int32_t> q, int fee, int fes,
                             std::int32_t inputGain, bool spectrumAgc, WaterfallCanvas* canvas) {
     ++blocks_;
+    fresh_ = false;
+    sinceTransform_ += static_cast<double>(i.size()) / fee;
     measureLevel(i, q, inputGain, spectrumAgc);
-    if (!divideDisplayRate(fee, fes)) return false;
-    if (!transformReady_) initTransform(fee, static_cast<int>(i.size()));
-    fft_.forward(i.data(), q.data(), static_cast<int>(i.size()));
+    if (!divideDisplayRate(fee, fes)) {
+        if (transformEveryBlock_) transform(i, q, fee, inputGain, spectrumAgc);
+        return false;
+    }
+    transform(i, q, fee, inputGain, spectrumAgc);
     spectrum_.magnitudes(fft_.re(), fft_.im(), spectrumAgc);
     spectrum_.average();
     mapSpectrum(fee);
-    // A complex tone of amplitude A in the display samples has the magnitude A·√K; the
-    // display samples are the card's (16-bit) with the input gain / 100 under the AGC.
-    rowRate_ = fee;
-    rowSampleFullScale_ = 32768.0 * (spectrumAgc && inputGain > 0 ? inputGain / 100.0 : 1.0);
+    // A complex tone of amplitude A in the display samples has the magnitude A·√K.
     rowFullScale_ = rowSampleFullScale_ * std::sqrt(spectrumAgc ? 5000.0 : 500000.0);
     if (canvas) canvas->addRow(rowColours(spectrumAgc, grey_));
     return true;

@@ -75,6 +75,12 @@ public:
     // One processing block's display samples. Returns true when a row was made.
     bool updateDisplay(std::span<const std::int32_t> i, std::span<const std::int32_t> q, int fee, int fes,
                        std::int32_t inputGain, bool spectrumAgc, WaterfallCanvas* canvas);
+    // The transform made for every block, not only the rows' (the squelch measures each);
+    // the rows stay as they are.
+    void setTransformEveryBlock(bool every) { transformEveryBlock_ = every; }
+    // The last block's samples were transformed; the seconds since the transform before.
+    bool freshTransform() const { return fresh_; }
+    double secondsBetweenTransforms() const { return transformInterval_; }
     // Bouton_spectre_gris: grey levels instead of colours.
     void setGrey(bool grey) { grey_ = grey; }
     bool grey() const { return grey_; }
@@ -104,8 +110,6 @@ public:
     // The power of the last row's transform between two offsets from the centre, in dB
     // relative to a full-scale complex tone at the card (the S-meter's reading).
     double passbandDbfs(std::int32_t lowHz, std::int32_t highHz) const;
-    // A row has been made since the transform was set up.
-    bool hasRow() const { return rowRate_ != 0; }
 
     std::span<const std::int32_t> line() const { return line_; }
     std::span<std::int32_t> line() { return line_; }
@@ -126,6 +130,13 @@ private:
     bool grey_ = false;
     std::int32_t brightness_ = 1;
     // What the last row's magnitudes were made with, for the trace's scale.
+    void transform(std::span<const std::int32_t> i, std::span<const std::int32_t> q, int fee, std::int32_t inputGain,
+                   bool spectrumAgc);
+
+    bool transformEveryBlock_ = false;
+    bool fresh_ = false;
+    double sinceTransform_ = 0;
+    double transformInterval_ = 0;
     int rowRate_ = 0;
     double rowSampleFullScale_ = 32768;  // a full-scale card sample in the display samples
     double rowFullScale_ = 1;            // and its carrier's magnitude

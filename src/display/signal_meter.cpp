@@ -11,6 +11,7 @@ void SignalMeter::add(double dbfs) {
     // About a third of a second to settle, at the display's dozen readings a second.
     smoothedPower_ = readings_ == 0 ? power : kKept * smoothedPower_ + (1 - kKept) * power;
     dbfs_ = smoothedPower_ > 0 ? 10 * std::log10(smoothedPower_) : -200;
+    lastDbfs_ = dbfs;
     ++readings_;
     powerSum_ += power;
     peakDbfs_ = std::max(peakDbfs_, dbfs);

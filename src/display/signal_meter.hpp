@@ -21,6 +21,8 @@ public:
     bool hasReading() const { return readings_ > 0; }
     // The reading, smoothed over the last few.
     double dbfs() const { return dbfs_; }
+    // The last measurement as it came.
+    double lastDbfs() const { return lastDbfs_; }
     double dbm() const { return dbfs_ + fullScaleDbm_; }
     // dB over S9 (negative below), as rig control reports the strength.
     double overS9() const { return dbm() - kS9Dbm; }
@@ -39,6 +41,7 @@ private:
     double fullScaleDbm_ = kStandardFullScaleDbm;
     double smoothedPower_ = 0;
     double dbfs_ = -200;
+    double lastDbfs_ = -200;
     std::int64_t readings_ = 0;
     double powerSum_ = 0;
     double peakDbfs_ = -200;

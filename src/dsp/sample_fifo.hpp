@@ -39,6 +39,11 @@ public:
         return std::span<const T>(items_).subspan(head_, n < size() ? n : size());
     }
     std::span<const T> view() const { return first(size()); }
+    // The newest n samples (fewer when the queue is shorter), to be changed in place.
+    std::span<T> last(std::size_t n) {
+        const std::size_t taken = n < size() ? n : size();
+        return std::span<T>(items_).subspan(items_.size() - taken, taken);
+    }
     T operator[](std::size_t i) const { return items_[head_ + i]; }
 
     // Removing more samples than the queue holds empties it.

@@ -320,6 +320,7 @@ void MainWindow::mirrorWidget(ControlName name, QWidget& widget, const Control& 
         spin->setValue(c.position);
     } else if (auto* slider = qobject_cast<QSlider*>(w)) {
         const QSignalBlocker quiet(slider);
+        if (c.minimum != 0 || c.maximum != 0) slider->setRange(c.minimum, c.maximum);
         slider->setValue(c.position);
     } else if (auto* meter = qobject_cast<QProgressBar*>(w)) {
         if (c.minimum != 0 || c.maximum != 0) meter->setRange(c.minimum, c.maximum);

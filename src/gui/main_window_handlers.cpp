@@ -57,6 +57,11 @@ void MainWindow::connectHandlers() {
     onClick(ctl::Balayage, [&rx](bool down) { rx.sweepClick(down); });
     onClick(ctl::Autres_frequences_SDR, [&rx](bool) { rx.otherFrequenciesClick(); });
     onClick(ctl::Mute, [&rx](bool down) { rx.muteClick(down); });
+    SquelchControls& squelch = s.squelchControls();
+    onClick(ctl::Squelch, [&squelch](bool down) { squelch.squelchClick(down); });
+    onClick(ctl::Squelch_auto, [&squelch](bool down) { squelch.automaticClick(down); });
+    QObject::connect(static_cast<QSlider*>(widgets_[ctl::Squelch_level]), &QSlider::valueChanged, this,
+                     [&squelch](int dbfs) { squelch.levelChange(dbfs); });
     auto* tuning = static_cast<QSpinBox*>(widgets_[ctl::REGLAGE_FREQUENCE]);
     QObject::connect(tuning, &QSpinBox::valueChanged, this, [this, &rx](int position) {
         if (station_.controls().get(ctl::REGLAGE_FREQUENCE).position != position) rx.tuningControlClick(position);

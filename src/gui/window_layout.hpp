@@ -125,7 +125,10 @@ inline constexpr WidgetRow kWidgetRows[] = {
     {ctl::Label_TX, WidgetKind::Label, std::nullopt, 450, 506, 40, 18, ""},
     {ctl::detecte_PC_pb_RX, WidgetKind::Label, std::nullopt, 500, 506, 60, 18, "Pb RX!"},
     {ctl::detecte_PC_pb_TX, WidgetKind::Label, std::nullopt, 566, 506, 60, 18, "Pb TX!"},
-    {ctl::S_meter, WidgetKind::Label, std::nullopt, 406, 530, 386, 20, ""},
+    {ctl::S_meter, WidgetKind::Label, std::nullopt, 406, 530, 188, 20, ""},
+    {ctl::Squelch, WidgetKind::Toggle, std::nullopt, 596, 528, 64, 24, "Squelch"},
+    {ctl::Squelch_auto, WidgetKind::Toggle, std::nullopt, 662, 528, 44, 24, "Auto"},
+    {ctl::Squelch_level, WidgetKind::Slider, std::nullopt, 710, 531, 82, 18, ""},
     {ctl::Memo_Versions, WidgetKind::Memo, std::nullopt, 2, 428, 396, 100, ""},
 };
 

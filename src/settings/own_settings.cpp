@@ -86,6 +86,12 @@ OwnSettings parseOwnSettings(const std::string& text) {
             settings.traceHeight = number(value, 0, 100000);
         else if (key == "full_scale_dbm")
             settings.fullScaleDbm = level(value);
+        else if (key == "squelch")
+            settings.squelch = value == "on";
+        else if (key == "squelch_auto")
+            settings.squelchAutomatic = value != "off";
+        else if (key == "squelch_level")
+            settings.squelchLevelDbfs = number(value, -130, 0).value_or(settings.squelchLevelDbfs);
         else if (!key.empty())
             settings.others[key] = value;
     }
@@ -106,6 +112,10 @@ std::string formatOwnSettings(const OwnSettings& settings) {
         line("window", std::to_string(w->x) + "," + std::to_string(w->y) + "," + std::to_string(w->width) + "," +
                            std::to_string(w->height));
     if (settings.traceHeight) line("trace_height", std::to_string(*settings.traceHeight));
+    if (settings.squelch) line("squelch", "on");
+    if (!settings.squelchAutomatic) line("squelch_auto", "off");
+    if (settings.squelchLevelDbfs != standard.squelchLevelDbfs)
+        line("squelch_level", std::to_string(settings.squelchLevelDbfs));
     if (settings.fullScaleDbm) {
         char dbm[16];
         std::snprintf(dbm, sizeof dbm, "%.1f", *settings.fullScaleDbm);

@@ -27,6 +27,10 @@ struct OwnSettings {
     std::optional<WindowPlacement> window;
     std::optional<int> traceHeight;  // pixels of the spectrum trace, in a grown window
     std::optional<double> fullScaleDbm;  // the receive card's full scale, for the S-meter
+    // The squelch: on or off, automatic or at a level in dBFS (−130 … 0).
+    bool squelch = false;
+    bool squelchAutomatic = true;
+    int squelchLevelDbfs = -80;
     // Lines this version does not know, kept as they were for the one that wrote them.
     std::map<std::string, std::string> others;
 

@@ -100,6 +100,7 @@ void Station::processBlock() {
     const BufferSizes& sizes = s_.engine.sizes();
     const int channels = sizes.captureChannels();
     const auto block = s_.engine.rxBacklog().view();
+    const std::size_t speakerBefore = s_.engine.speakerQueue().size();
     const int halves = sizes.blockLength() / kHalfBlock;
     for (int h = 0; h < halves; ++h) {
         const auto half = block.subspan(static_cast<std::size_t>(h * kHalfBlock * channels),
@@ -109,9 +110,15 @@ void Station::processBlock() {
         if (s_.receive.levelUpdated()) showLocalLevel();
     }
     const int shown = kHalfBlock * halves;
-    if (s_.display.updateDisplay(s_.receive.displayI(shown), s_.receive.displayQ(shown), sizes.fee, sizes.fes(),
-                                 s_.receive.inputGain(), s_.receive.config().spectrumAgcOn, canvas_))
+    s_.display.updateDisplay(s_.receive.displayI(shown), s_.receive.displayQ(shown), sizes.fee, sizes.fes(),
+                             s_.receive.inputGain(), s_.receive.config().spectrumAgcOn, canvas_);
+    if (s_.display.freshTransform()) {
         receiver_.measureSignal();
+        s_.squelch.measure(s_.meter.lastDbfs(), s_.display.secondsBetweenTransforms());
+    }
+    // The block's audio, as the squelch lets it through to the speaker.
+    if (s_.squelch.setting() != Squelch::Setting::Off)
+        s_.squelch.gate(s_.engine.speakerQueue().last(s_.engine.speakerQueue().size() - speakerBefore), sizes.fes());
     showInputLevel();
     s_.flags.blockBusy = false;
 }

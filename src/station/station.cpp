@@ -18,6 +18,7 @@ bool Station::startUp() {
     s_.store.loadOwn();
     bandDisplay_.applySaved();
     receiver_.applySavedMeterReference();
+    squelchControls_.applySaved();
     languageController_.applyLanguage();
     soundMenus_.locateMixer();
     settingsController_.applyConfigControls();

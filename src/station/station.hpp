@@ -14,6 +14,7 @@
 #include "station/serial_ptt_controller.hpp"
 #include "station/settings_controller.hpp"
 #include "station/sound_menus.hpp"
+#include "station/squelch_controls.hpp"
 #include "station/station_cycle.hpp"
 #include "station/subsystems.hpp"
 #include "station/transmission.hpp"
@@ -59,6 +60,8 @@ public:
     CorrectionWindows& correctionWindows() { return correctionWindows_; }
     RigControl& rigControl() { return rigControl_; }
     BandDisplayMenu& bandDisplay() { return bandDisplay_; }
+    SquelchControls& squelchControls() { return squelchControls_; }
+    const Squelch& squelch() const { return s_.squelch; }
     // Ends whatever transmits (tone, voice, tune, link) and releases the PTT: the program
     // is ending.
     void endEveryTransmission() override;
@@ -125,6 +128,7 @@ private:
     double levelRatio_ = 0;
 
     BandDisplayMenu bandDisplay_{{s_.tuning, s_.display, s_.controls, s_.store}};
+    SquelchControls squelchControls_{{s_.squelch, s_.display, s_.controls, s_.store}};
     SoundMenus soundMenus_{{s_.cards, s_.ports.wave, s_.ports.view, s_.ports.mixer, s_.controls, s_.store,
                             s_.engine, s_.receive, s_.messages, s_.flags, s_.mix, monitorController_, *this, s_.language}};
     ReceiverControls receiver_{{s_.tuning, s_.receive, s_.engine, s_.display, s_.meter, s_.controls, s_.store,

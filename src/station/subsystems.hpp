@@ -5,6 +5,7 @@
 #include "display/tuning.hpp"
 #include "dsp/oscillator.hpp"
 #include "dsp/receive_chain.hpp"
+#include "dsp/squelch.hpp"
 #include "link/link_session.hpp"
 #include "settings/settings_store.hpp"
 #include "sound/cards.hpp"
@@ -69,6 +70,7 @@ struct Subsystems {
     ReceiveChain receive{mix};
     Display display;
     SignalMeter meter;
+    Squelch squelch;
     Tuning tuning;
     TransmitChain transmit;
     LinkSession link;

@@ -70,7 +70,7 @@ inline constexpr std::string_view kControlNames[] = {
     "TForm4.Correction_OK", "TForm4.Remise_a_0_TX", "TForm4.Annule",
     // Of our own, beyond the form: the rig-control item of the settings menu, and the band
     // display's menu (tuning step, peak hold, waterfall speed and colour range).
-    "Rig_control", "Mute", "S_meter", "S_meter_reference", "Band_display", "Tuning_step", "Step_10", "Step_50", "Step_100", "Step_500", "Step_1000", "Step_5000", "Peak_hold", "Waterfall_speed", "Speed_1", "Speed_2", "Speed_4", "Colour_range", "Range_0", "Range_6", "Range_12", "Range_18",
+    "Rig_control", "Mute", "S_meter", "S_meter_reference", "Squelch", "Squelch_auto", "Squelch_level", "Band_display", "Tuning_step", "Step_10", "Step_50", "Step_100", "Step_500", "Step_1000", "Step_5000", "Peak_hold", "Waterfall_speed", "Speed_1", "Speed_2", "Speed_4", "Colour_range", "Range_0", "Range_6", "Range_12", "Range_18",
 };
 // clang-format on
 inline constexpr std::size_t kControlCount = std::size(kControlNames);
@@ -228,6 +228,9 @@ inline constexpr ControlName Rig_control{"Rig_control"};
 inline constexpr ControlName Mute{"Mute"};
 inline constexpr ControlName S_meter{"S_meter"};
 inline constexpr ControlName S_meter_reference{"S_meter_reference"};
+inline constexpr ControlName Squelch{"Squelch"};
+inline constexpr ControlName Squelch_auto{"Squelch_auto"};
+inline constexpr ControlName Squelch_level{"Squelch_level"};
 inline constexpr ControlName Band_display{"Band_display"};
 inline constexpr ControlName Tuning_step{"Tuning_step"};
 inline constexpr ControlName Step_10{"Step_10"};

@@ -16,11 +16,13 @@ TEST(Options, ReadsModesAndFolder) {
     EXPECT_EQ(files.error.english, "");
     EXPECT_EQ(files.options.rxFile, "in.wav");
     EXPECT_EQ(files.options.speakerFile, "out.wav");
-    const auto receive = parseOptions({"--mode", "lsb", "--offset", "-1500", "--bandwidth=550-850", "--agc", "off"});
+    const auto receive = parseOptions(
+        {"--mode", "lsb", "--offset", "-1500", "--bandwidth=550-850", "--agc", "off", "--squelch", "-72.5"});
     EXPECT_EQ(receive.error.english, "");
     EXPECT_EQ(receive.options.offsetHz, -1500);
     EXPECT_EQ(bandButtonFor(receive.options.bandwidth), ControlName("Bande_550_850"));
     EXPECT_EQ(receive.options.agc, "off");
+    EXPECT_EQ(squelchLevel(receive.options.squelch), -72.5);
     EXPECT_EQ(parseOptions({"--offset=+650240"}).options.offsetHz, 650240);
 }
 
@@ -63,6 +65,10 @@ TEST(Options, SaysWhatIsWrong) {
         {{"--bandwidth", "3000"},
          "--bandwidth takes 550-850, 400-1100, 1200, 2100, 2700, 3300, 4000 or max, not '3000'"},
         {{"--agc", "yes"}, "--agc takes on or off, not 'yes'"},
+        {{"--squelch", "-131"}, "--squelch takes off, auto or a level from -130 to 0 dBFS, not '-131'"},
+        {{"--squelch", "1"}, "--squelch takes off, auto or a level from -130 to 0 dBFS, not '1'"},
+        {{"--squelch", "-80dB"}, "--squelch takes off, auto or a level from -130 to 0 dBFS, not '-80dB'"},
+        {{"--squelch", "nan"}, "--squelch takes off, auto or a level from -130 to 0 dBFS, not 'nan'"},
         {{"--centre", " 7020000"}, "--centre takes a frequency of 1 to 9 digits in hertz, not ' 7020000'"},
         {{"stray"}, "unknown option 'stray'"},
         // Not a number passes every comparison; it is refused as out of range.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cstdint>
 #include <fstream>
+#include <random>
 #include <iterator>
 #include <regex>
 #include <vector>
@@ -112,6 +113,45 @@ TEST_F(RunFiles, StatsInABatchRunGiveTheSMetersMeanAndPeak) {
     EXPECT_NEAR(std::stod(err.substr(peak + 5)), -20, 1) << err;
     EXPECT_NE(err.find("dBFS (S9+43)", at), std::string::npos) << err;  // −30 dBm at a −10 dBm full scale
     EXPECT_EQ(err.find("Main cycle"), std::string::npos) << err;        // no ticks in a batch run
+}
+
+// The squelch: silent on noise alone; a signal 10 dB over the noise in the passband is
+// heard from its first moment (the squelch decides on the band as it comes in, ahead of
+// the audio's way through the filters), the audio then as it is without the squelch.
+TEST_F(RunFiles, TheSquelchStaysShutOnNoiseAndOpensOnASignal) {
+    constexpr double kSigma = 300;  // the noise, each of I and Q
+    // 10 dB over the noise in a 2700 Hz passband of 48000.
+    const double tone = std::sqrt(10 * 2 * kSigma * kSigma * 2700 / 48000);
+    const auto carrier = [&](long t) {
+        const double s = static_cast<double>(t) / 48000;
+        return s < 3 ? std::complex<double>(0, 0) : std::polar(tone, 2 * M_PI * 2000 * s);
+    };
+    std::mt19937 random(11);
+    std::normal_distribution<double> noise(0, kSigma);
+    writeIqSignal(path("alone.wav"), 48000, 4.0, carrier);
+    writeIqSignal(path("noisy.wav"), 48000, 4.0,
+                  [&](long t) { return carrier(t) + std::complex<double>(noise(random), noise(random)); });
+    const std::string common = "--mode usb --bandwidth 2700 --offset 1000 --agc off --speaker-file ";
+    ASSERT_EQ(batch(common + path("alone_out.wav") + " --rx-file " + path("alone.wav")), 0) << err;
+    ASSERT_EQ(batch(common + path("open_out.wav") + " --rx-file " + path("noisy.wav")), 0) << err;
+    ASSERT_EQ(batch(common + path("shut_out.wav") + " --squelch auto --rx-file " + path("noisy.wav")), 0) << err;
+    const Audio alone = read(path("alone_out.wav"));
+    const Audio open = read(path("open_out.wav"));
+    const Audio squelched = read(path("shut_out.wav"));
+    ASSERT_EQ(squelched.samples.size(), open.samples.size());
+    // Where the signal reaches the speaker: the first sample at a third of its level.
+    const short loudest = *std::max_element(alone.samples.begin(), alone.samples.end());
+    const auto arrives =
+        std::find_if(alone.samples.begin(), alone.samples.end(), [&](short s) { return std::abs(s) > loudest / 3; }) -
+        alone.samples.begin();
+    const auto at = [&](double seconds) { return static_cast<long>(seconds * squelched.rate); };
+    const auto heard =
+        std::find_if(squelched.samples.begin(), squelched.samples.end(), [](short s) { return s != 0; }) -
+        squelched.samples.begin();
+    EXPECT_GT(heard, arrives - at(0.25)) << "noise alone got through";
+    EXPECT_LE(heard, arrives);
+    for (long n = arrives; n < arrives + at(0.8); ++n)
+        ASSERT_EQ(squelched.samples[static_cast<std::size_t>(n)], open.samples[static_cast<std::size_t>(n)]) << n;
 }
 
 TEST_F(RunFiles, TheLastMomentsOfARecordingReachTheSpeakerFile) {

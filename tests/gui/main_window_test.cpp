@@ -408,6 +408,25 @@ TEST(MainWindow, TransmitButtonsAndTheBalanceWindows) {
     EXPECT_FALSE(f.widget<QAction>("COM3_sortie")->isChecked());
 }
 
+// The squelch's button, its Auto and its level slider reach the squelch and are kept.
+TEST(MainWindow, TheSquelchsControlsSetItAndAreKept) {
+    Windowed f;
+    EXPECT_EQ(f.station->squelch().setting(), Squelch::Setting::Off);
+    f.click("Squelch");
+    EXPECT_EQ(f.station->squelch().setting(), Squelch::Setting::Automatic);
+    EXPECT_FALSE(f.widget<QSlider>("Squelch_level")->isEnabled());
+    f.click("Squelch_auto");
+    EXPECT_EQ(f.station->squelch().setting(), Squelch::Setting::Level);
+    auto* level = f.widget<QSlider>("Squelch_level");
+    ASSERT_TRUE(level->isEnabled());
+    EXPECT_EQ(level->minimum(), -130);
+    EXPECT_EQ(level->value(), -80);
+    level->setValue(-60);
+    EXPECT_EQ(f.station->squelch().levelDbfs(), -60);
+    const std::string conf = f.files.contents.at(f.files.pathOf(kOwnSettingsFileName));
+    EXPECT_NE(conf.find("squelch=on\nsquelch_auto=off\nsquelch_level=-60\n"), std::string::npos) << conf;
+}
+
 }  // namespace
 }  // namespace orv::test
 

@@ -97,8 +97,8 @@ TEST(Language, EveryRowHasBothTexts) {
         EXPECT_NE(std::string(row.french), "") << row.control;
     }
     // The form's, and of our own: rig control, frequency entry, mute, the S-meter and its
-    // reference, and the band display's 18.
-    EXPECT_EQ(std::size(kCaptionRows), 91u + 2 + 1 + 2 + 18);
+    // reference, the squelch's five, and the band display's 18.
+    EXPECT_EQ(std::size(kCaptionRows), 91u + 2 + 1 + 2 + 5 + 18);
 }
 
 }  // namespace
