@@ -58,6 +58,9 @@ constexpr OptionRow kOptions[] = {
     {"--bandwidth", "BW", "audio passband: 550-850, 400-1100, 1200, 2100, 2700, 3300, 4000 or max",
      "bande passante audio : 550-850, 400-1100, 1200, 2100, 2700, 3300, 4000 ou max"},
     {"--agc", "on|off", "receive automatic gain control", "commande automatique de gain en réception"},
+    {"--notch", "off|HZ[,HZ...]",
+     "take the carriers at these offsets from the band's centre out of the audio (USB, LSB)",
+     "retirer du son les porteuses à ces écarts du centre de la bande (USB, LSB)"},
     {"--squelch", "off|auto|DBFS", "the squelch for this run: off, automatic, or open over DBFS (-130 to 0)",
      "le squelch pour cette course : coupé, automatique, ou ouvert au-dessus de DBFS (-130 à 0)"},
     {"--centre", "HZ", "the HF frequency at the centre of the band, for the readout",
@@ -97,6 +100,7 @@ std::string* valueOption(Options& o, const std::string& name) {
     if (name == "--bandwidth") return &o.bandwidth;
     if (name == "--agc") return &o.agc;
     if (name == "--squelch") return &o.squelch;
+    if (name == "--notch") return &o.notch;
     if (name == "--nr") return &o.nr;
     if (name == "--waterfall") return &o.waterfall;
     if (name == "--centre") return &o.centre;
@@ -146,6 +150,9 @@ Bilingual checkValues(Options& o) {
         return takes("--bandwidth", "550-850, 400-1100, 1200, 2100, 2700, 3300, 4000 or max",
                      "550-850, 400-1100, 1200, 2100, 2700, 3300, 4000 ou max", o.bandwidth);
     if (!o.agc.empty() && o.agc != "on" && o.agc != "off") return takes("--agc", "on or off", "on ou off", o.agc);
+    if (!o.notch.empty() && !notchOffsets(o.notch))
+        return takes("--notch", "off or offsets in hertz, comma-separated (at most 8, each within 650240)",
+                     "off ou des écarts en hertz séparés par des virgules (8 au plus, chacun dans 650240)", o.notch);
     if (!o.squelch.empty() && o.squelch != "off" && o.squelch != "auto" && !squelchLevel(o.squelch))
         return takes("--squelch", "off, auto or a level from -130 to 0 dBFS", "off, auto ou un niveau de -130 à 0 dBFS",
                      o.squelch);
@@ -245,6 +252,25 @@ Bilingual checkCombinations(const Options& o) {
 }
 
 }  // namespace
+
+std::optional<std::vector<std::int32_t>> notchOffsets(const std::string& value) {
+    if (value == "off") return std::vector<std::int32_t>{};
+    std::vector<std::int32_t> offsets;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        std::int32_t hz = 0;
+        const char* first = value.data() + start;
+        const char* last = value.data() + comma;
+        if (first != last && *first == '+') ++first;
+        const auto [end, error] = std::from_chars(first, last, hz);
+        if (first == last || error != std::errc() || end != last || hz < -650240 || hz > 650240) return std::nullopt;
+        offsets.push_back(hz);
+        start = comma + 1;
+    }
+    if (offsets.size() > 8) return std::nullopt;
+    return offsets;
+}
 
 std::optional<double> squelchLevel(const std::string& value) {
     double dbfs = 0;

@@ -27,6 +27,7 @@ struct Options {
     std::string bandwidth;  // a bandwidth button's caption: 550-850 … 4000, max
     std::string agc;        // on, off
     std::string squelch;    // off, auto, or a level in dBFS
+    std::string notch;      // off, or carriers' offsets in hertz, comma-separated
     std::string offset;           // as given
     std::optional<int> offsetHz;  // its value, once checked
     std::string waterfall;  // PNG written at the end of a headless run
@@ -51,6 +52,9 @@ struct Options {
 
 // The bandwidth button a --bandwidth value names, or nullptr.
 std::optional<ControlName> bandButtonFor(const std::string& value);
+
+// The carriers' offsets a --notch value names ("off": none), or nothing when it names none.
+std::optional<std::vector<std::int32_t>> notchOffsets(const std::string& value);
 
 // The level a --squelch value names (dBFS, −130 … 0), or nothing.
 std::optional<double> squelchLevel(const std::string& value);

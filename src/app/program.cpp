@@ -93,6 +93,7 @@ void applyReceiveOptions(Station& station, const Options& options) {
     }
     if (!options.bandwidth.empty()) receiver.bandClick(*bandButtonFor(options.bandwidth));
     if (!options.agc.empty()) receiver.rxAgcClick(options.agc == "on");
+    if (const auto notches = notchOffsets(options.notch)) receiver.setNotches(*notches);
     if (options.squelch == "off") station.squelchControls().setForRun(Squelch::Setting::Off, 0);
     if (options.squelch == "auto") station.squelchControls().setForRun(Squelch::Setting::Automatic, 0);
     if (const std::optional<double> level = squelchLevel(options.squelch))

@@ -210,6 +210,23 @@ void Display::traceDbfs(std::span<float> columns) const {
     }
 }
 
+double Display::strongestNear(double hz, double spanHz) const {
+    if (rowRate_ == 0) return hz;
+    const double binHz = static_cast<double>(rowRate_) / blockLength_;
+    const int last = std::min(blockLength_ / 2 - 1, SpectrumAverager::kHalf) - 1;
+    const int from = std::clamp(static_cast<int>(std::ceil((hz - spanHz) / binHz)), -last, last);
+    const int to = std::clamp(static_cast<int>(std::floor((hz + spanHz) / binHz)), -last, last);
+    int best = from;
+    for (int k = from; k <= to; ++k)
+        if (spectrum_.bin(k) > spectrum_.bin(best)) best = k;
+    const double left = spectrum_.bin(best - 1);
+    const double centre = spectrum_.bin(best);
+    const double right = spectrum_.bin(best + 1);
+    const double curve = left - 2 * centre + right;
+    const double shift = curve < 0 ? std::clamp(0.5 * (left - right) / curve, -0.5, 0.5) : 0;
+    return (best + shift) * binHz;
+}
+
 double Display::passbandDbfs(std::int32_t lowHz, std::int32_t highHz) const {
     const int length = fft_.length();
     if (rowRate_ == 0 || length < 4) return -200;

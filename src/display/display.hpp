@@ -107,6 +107,9 @@ public:
     // carrier keeps its height whatever the width. Empty before the first row. Worked out
     // only when asked (the window's spectrum trace).
     void traceDbfs(std::span<float> columns) const;
+    // The frequency of the strongest bin of the averaged spectrum within ±spanHz of hz,
+    // placed between its neighbours by a parabola through the three; hz before any row.
+    double strongestNear(double hz, double spanHz) const;
     // The power of the last row's transform between two offsets from the centre, in dB
     // relative to a full-scale complex tone at the card (the S-meter's reading).
     double passbandDbfs(std::int32_t lowHz, std::int32_t highHz) const;

@@ -136,6 +136,21 @@ void ReceiveChain::filterResampled(int resampled, bool sideband) {
         std::copy_n(outI, resampled, outQ);
 }
 
+void ReceiveChain::takeOutCarriers(int count) {
+    const ReceiveConfig& settings = config_;
+    if (!isSideband(settings.mode)) return;
+    // The mixer turns by whole 0.01° steps a sample: its frequency as it really runs.
+    const std::int64_t step = settings.rxMixFrequencyHz * 36000 / settings.fee;
+    const double mixHz = static_cast<double>(step) * settings.fee / 36000;
+    notchAudioHz_.clear();
+    for (const std::int32_t offset : notchOffsets_) {
+        const double baseband = offset + mixHz;
+        notchAudioHz_.push_back(settings.mode == Mode::Lsb ? -baseband : baseband);
+    }
+    notches_.design(notchAudioHz_, settings.fes);
+    notches_.run(audio_.data(), count);
+}
+
 void ReceiveChain::blockStage(int n, SampleFifo<std::int16_t>& speaker) {
     const ReceiveConfig& settings = config_;
     decimator_.take(n, isSideband(settings.mode), blockI_.data(), blockQ_.data());
@@ -145,6 +160,7 @@ void ReceiveChain::blockStage(int n, SampleFifo<std::int16_t>& speaker) {
         const Sideband kept = settings.mode == Mode::Lsb ? Sideband::Lower : Sideband::Upper;
         bandFilter_.process(blockI_.data(), blockQ_.data(), kept, audio_.data());
     }
+    if (!notchOffsets_.empty()) takeOutCarriers(n);
     output_.run(audio_.data(), n, gain_.gain(), speaker);
 }
 

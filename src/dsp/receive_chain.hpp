@@ -11,6 +11,7 @@
 #include "dsp/filters.hpp"
 #include "dsp/input_gain.hpp"
 #include "dsp/mode.hpp"
+#include "dsp/notch.hpp"
 #include "dsp/oscillator.hpp"
 #include "dsp/output_stage.hpp"
 #include "dsp/receive_config.hpp"
@@ -44,6 +45,10 @@ public:
     void setSpectrumAgc(bool on) { config_.spectrumAgcOn = on; }
     void setSwapIq(bool swap) { config_.rxSwapIq = swap; }
     void setLinkAudio(bool on) { config_.linkAudio = on; }
+    // Carriers to take out of the sidebands' audio, as offsets from the band's centre;
+    // none: the audio as it always was.
+    void setNotches(std::vector<std::int32_t> offsetsHz) { notchOffsets_ = std::move(offsetsHz); }
+    const std::vector<std::int32_t>& notches() const { return notchOffsets_; }
     void setCorrectionWindowOpen(bool open) { config_.correctionWindowOpen = open; }
     void setNoiseReducerLevel(int level) { config_.noiseReducerLevel = level; }
     void setCorrections(std::int32_t amplitude, std::int32_t phase) {
@@ -101,6 +106,8 @@ public:
 
 private:
     void processHalfBlock(int count, SampleFifo<std::int16_t>& speaker);
+    // The notches' audio frequencies for the mixer as it is set, and the notches run.
+    void takeOutCarriers(int count);
     // Demodulates AM, FM and broadcast FM in the block; the gain steps still to do go
     // alongside the high-pass of AM and FM.
     void demodulate(int count);
@@ -123,6 +130,9 @@ private:
     alignas(64) SampleArray blockQ_{};
     alignas(64) SampleArray displayI_{};
     alignas(64) SampleArray displayQ_{};
+    std::vector<std::int32_t> notchOffsets_;
+    AudioNotches notches_;
+    std::vector<double> notchAudioHz_;
     alignas(64) std::array<std::int32_t, kSampleCapacity> audio_{};
 };
 

@@ -188,6 +188,12 @@ void BandDisplayWidget::paintMarkers(QPainter& painter) const {
                    {ctl::Image_limite_droite, QColor(220, 0, 0)},
                    {ctl::Image_limite_gauche_gauche, QColor(0, 90, 255)}};
     const double stretch = static_cast<double>(width() - 1) / (Display::kWidth - 1);
+    // The notches, dashed, over the waterfall.
+    painter.setPen(QPen(QColor(255, 230, 0), 1, Qt::DashLine));
+    for (const std::int32_t hz : station_.receiveChain().notches()) {
+        const int x = hzToPixel(hz, station_.tuning().halfBandHz(), width());
+        painter.drawLine(x, waterfallTop(), x, height() - 1);
+    }
     for (const auto& m : markers) {
         const Control& c = controls.get(m.name);
         if (!c.visible) continue;
@@ -213,6 +219,13 @@ void BandDisplayWidget::mousePressEvent(QMouseEvent* event) {
     const bool onScale = y >= scaleTop() && y < waterfallTop();
     if (onScale) {
         draggingSplit_ = shownTraceHeight() > 0;
+        return;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        // Ctrl+click: a notch on the carrier there, or away when one is there already.
+        const int x = std::clamp(static_cast<int>(event->position().x()), 0, width() - 1);
+        station_.receiver().notchAtPixel(x, width());
+        update();
         return;
     }
     tune(event, true);

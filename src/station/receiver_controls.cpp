@@ -74,6 +74,26 @@ int ReceiverControls::positionAfterSteps(int position, int steps) const {
     return from + steps * n;
 }
 
+void ReceiverControls::setNotches(std::vector<std::int32_t> offsetsHz) {
+    if (offsetsHz.size() > kMaxNotches) offsetsHz.resize(kMaxNotches);
+    p_.receive.setNotches(std::move(offsetsHz));
+}
+
+void ReceiverControls::notchAtPixel(int x, int width) {
+    const std::int32_t half = p_.tuning.halfBandHz();
+    const std::int32_t near = 3 * (2 * half / std::max(width - 1, 1) + 1);
+    // On the carrier the user pointed at, not the column's frequency: a notch is narrow.
+    const auto hz = static_cast<std::int32_t>(std::lround(p_.display.strongestNear(pixelToHz(x, half, width), near)));
+    std::vector<std::int32_t> offsets = p_.receive.notches();
+    const auto close =
+        std::find_if(offsets.begin(), offsets.end(), [&](std::int32_t n) { return std::abs(n - hz) <= near; });
+    if (close != offsets.end())
+        offsets.erase(close);
+    else if (offsets.size() < kMaxNotches)
+        offsets.push_back(hz);
+    setNotches(std::move(offsets));
+}
+
 void ReceiverControls::measureSignal() {
     const Passband band = p_.tuning.passband(tuningContext());
     p_.meter.add(p_.display.passbandDbfs(band.lowHz, band.highHz));

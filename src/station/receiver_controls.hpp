@@ -80,6 +80,12 @@ public:
     void greyWaterfallClick(bool down);
     void historyClick(bool down);
     void otherFrequenciesClick();  // Autres_frequences_SDR
+    // Carriers taken out of the sidebands' audio, as offsets from the band's centre: at
+    // most kMaxNotches; a column of the waterfall adds one there, or takes away the one
+    // within three columns of it.
+    static constexpr std::size_t kMaxNotches = 8;
+    void setNotches(std::vector<std::int32_t> offsetsHz);
+    void notchAtPixel(int x, int width = Display::kWidth);
     // The S-meter's reading from the display's new row, shown.
     void measureSignal();
     // The receive card's full scale in dBm, for the S-meter (kept beside the settings);

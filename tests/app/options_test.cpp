@@ -23,6 +23,8 @@ TEST(Options, ReadsModesAndFolder) {
     EXPECT_EQ(bandButtonFor(receive.options.bandwidth), ControlName("Bande_550_850"));
     EXPECT_EQ(receive.options.agc, "off");
     EXPECT_EQ(squelchLevel(receive.options.squelch), -72.5);
+    EXPECT_EQ(notchOffsets("2730,-1200,+5"), (std::vector<std::int32_t>{2730, -1200, 5}));
+    EXPECT_EQ(notchOffsets("off"), std::vector<std::int32_t>{});
     EXPECT_EQ(parseOptions({"--offset=+650240"}).options.offsetHz, 650240);
 }
 
@@ -65,6 +67,14 @@ TEST(Options, SaysWhatIsWrong) {
         {{"--bandwidth", "3000"},
          "--bandwidth takes 550-850, 400-1100, 1200, 2100, 2700, 3300, 4000 or max, not '3000'"},
         {{"--agc", "yes"}, "--agc takes on or off, not 'yes'"},
+        {{"--notch", "1000,x"},
+         "--notch takes off or offsets in hertz, comma-separated (at most 8, each within 650240), not '1000,x'"},
+        {{"--notch", "700000"},
+         "--notch takes off or offsets in hertz, comma-separated (at most 8, each within 650240), not '700000'"},
+        {{"--notch", "1,2,3,4,5,6,7,8,9"},
+         "--notch takes off or offsets in hertz, comma-separated (at most 8, each within 650240), not "
+         "'1,2,3,4,5,6,7,8,9'"},
+        {{"--notch", ""}, "option --notch needs a value"},
         {{"--squelch", "-131"}, "--squelch takes off, auto or a level from -130 to 0 dBFS, not '-131'"},
         {{"--squelch", "1"}, "--squelch takes off, auto or a level from -130 to 0 dBFS, not '1'"},
         {{"--squelch", "-80dB"}, "--squelch takes off, auto or a level from -130 to 0 dBFS, not '-80dB'"},

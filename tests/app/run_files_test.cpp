@@ -154,6 +154,34 @@ TEST_F(RunFiles, TheSquelchStaysShutOnNoiseAndOpensOnASignal) {
         ASSERT_EQ(squelched.samples[static_cast<std::size_t>(n)], open.samples[static_cast<std::size_t>(n)]) << n;
 }
 
+// A notch at a carrier's offset takes it out of the audio (60 dB or more, USB and LSB)
+// and leaves a tone beside it as it was (within 1 dB).
+TEST_F(RunFiles, ANotchTakesACarrierOutAndLeavesTheRest) {
+    struct Case {
+        const char* mode;
+        int carrierHz;  // from the band's centre
+        int voiceHz;
+    };
+    for (const Case& c : {Case{"usb", 2730, 1900}, Case{"lsb", -2730, -1900}}) {
+        writeIqSignal(path("two.wav"), 48000, 3.0, [&](long t) {
+            const double s = static_cast<double>(t) / 48000;
+            return std::polar(8000.0, 2 * M_PI * c.carrierHz * s) + std::polar(800.0, 2 * M_PI * c.voiceHz * s);
+        });
+        const std::string common = std::string("--mode ") + c.mode + " --offset " +
+                                   (c.carrierHz > 0 ? "1000" : "-1000") + " --agc off --bandwidth 3300 --rx-file " +
+                                   path("two.wav") + " --speaker-file ";
+        ASSERT_EQ(batch(common + path("plain.wav")), 0) << err;
+        ASSERT_EQ(batch(common + path("notched.wav") + " --notch " + std::to_string(c.carrierHz)), 0) << err;
+        const Audio plain = read(path("plain.wav"));
+        const Audio notched = read(path("notched.wav"));
+        const auto [carrierAudio, carrierLevel] = plain.peak(std::abs(c.carrierHz) - 1000, 5, 1.0);
+        const auto [voiceAudio, voiceLevel] = plain.peak(std::abs(c.voiceHz) - 1000, 5, 1.0);
+        ASSERT_GT(carrierLevel, 1000) << c.mode;
+        EXPECT_LT(notched.windowedToneRms(carrierAudio, 1.0), carrierLevel / 1000) << c.mode;  // 60 dB
+        EXPECT_NEAR(20 * std::log10(notched.toneRms(voiceAudio, 1.0) / voiceLevel), 0, 1) << c.mode;
+    }
+}
+
 TEST_F(RunFiles, TheLastMomentsOfARecordingReachTheSpeakerFile) {
     for (const int rate : {48000, 96000}) {
         // 0.8 s of silence, then 0.2 s of the tone to the very end.

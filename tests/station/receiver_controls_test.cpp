@@ -293,5 +293,22 @@ TEST(SignalMeter, TheReferenceIsKeptAndMovesTheDbmReading) {
     EXPECT_DOUBLE_EQ(second.station->meter().fullScaleDbm(), -33.3);
 }
 
+// A notch set on the waterfall lands on the carrier near the column (the spectrum's peak,
+// within a few hertz); the same place again takes it away; eight at most.
+TEST(Notch, AColumnNotchesTheCarrierThereAndTakesItAwayAgain) {
+    Tuned f;
+    f.receiveTone(60, 5230, 3277);
+    const int column = hzToPixel(5230 + 40, 22000);  // a column beside the carrier
+    f.station->receiver().notchAtPixel(column);
+    ASSERT_EQ(f.station->receiveChain().notches().size(), 1u);
+    EXPECT_NEAR(f.station->receiveChain().notches()[0], 5230, 3);
+    f.station->receiver().notchAtPixel(column + 1);
+    EXPECT_TRUE(f.station->receiveChain().notches().empty());
+    for (int n = 0; n < 10; ++n) f.station->receiver().notchAtPixel(40 + 60 * n);
+    EXPECT_EQ(f.station->receiveChain().notches().size(), ReceiverControls::kMaxNotches);
+    f.station->receiver().setNotches({});
+    EXPECT_TRUE(f.station->receiveChain().notches().empty());
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -49,6 +49,21 @@ struct Audio {
         const double count = static_cast<double>(samples.size() - from);
         return std::abs(acc) / count * std::sqrt(2.0);
     }
+    // The same under a Hann window: a strong tone elsewhere leaks nothing measurable into
+    // it, so a sine 100 dB down can be read.
+    double windowedToneRms(double hz, double fromSeconds) const {
+        const auto from = static_cast<std::size_t>(fromSeconds * rate);
+        const double count = static_cast<double>(samples.size() - from);
+        std::complex<double> acc = 0;
+        double weights = 0;
+        for (std::size_t n = from; n < samples.size(); ++n) {
+            const double w = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(n - from) / count);
+            weights += w;
+            acc +=
+                w * static_cast<double>(samples[n]) * std::polar(1.0, -2 * M_PI * hz * static_cast<double>(n) / rate);
+        }
+        return std::abs(acc) / weights * std::sqrt(2.0);
+    }
     // The strongest sine within hz ± spread (0.25 Hz steps): the oscillator's phase step
     // is a whole number of 0.01° per sample, so a shift can be off by a few hertz.
     std::pair<double, double> peak(double hz, double spread, double fromSeconds) const {
