@@ -58,6 +58,11 @@ constexpr OptionRow kOptions[] = {
     {"--bandwidth", "BW", "audio passband: 550-850, 400-1100, 1200, 2100, 2700, 3300, 4000 or max",
      "bande passante audio : 550-850, 400-1100, 1200, 2100, 2700, 3300, 4000 ou max"},
     {"--agc", "on|off", "receive automatic gain control", "commande automatique de gain en réception"},
+    {"--record-iq", "IQ_OUT.wav",
+     "record the band's I/Q as the receive card delivers it (16-bit stereo WAV at the capture rate, as --rx-file "
+     "reads; the centre frequency and start time in IQ_OUT.wav.json)",
+     "enregistrer l'I/Q de la bande tel que le livre la carte de réception (WAV stéréo 16 bits à la fréquence "
+     "d'échantillonnage, comme le lit --rx-file ; la fréquence centrale et l'heure de début dans IQ_OUT.wav.json)"},
     {"--notch", "off|HZ[,HZ...]",
      "take the carriers at these offsets from the band's centre out of the audio (USB, LSB)",
      "retirer du son les porteuses à ces écarts du centre de la bande (USB, LSB)"},
@@ -101,6 +106,7 @@ std::string* valueOption(Options& o, const std::string& name) {
     if (name == "--agc") return &o.agc;
     if (name == "--squelch") return &o.squelch;
     if (name == "--notch") return &o.notch;
+    if (name == "--record-iq") return &o.recordIq;
     if (name == "--nr") return &o.nr;
     if (name == "--waterfall") return &o.waterfall;
     if (name == "--centre") return &o.centre;

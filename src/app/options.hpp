@@ -28,6 +28,7 @@ struct Options {
     std::string agc;        // on, off
     std::string squelch;    // off, auto, or a level in dBFS
     std::string notch;      // off, or carriers' offsets in hertz, comma-separated
+    std::string recordIq;   // the band's I/Q recorded there
     std::string offset;           // as given
     std::optional<int> offsetHz;  // its value, once checked
     std::string waterfall;  // PNG written at the end of a headless run

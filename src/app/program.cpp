@@ -4,6 +4,9 @@
 #include "app/program.hpp"
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
+#include <fstream>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/iq_recording.hpp"
 #include "app/options.hpp"
 #include "app/real_time.hpp"
 #include "app/run_inputs.hpp"
@@ -235,6 +239,9 @@ private:
     std::optional<double> boundSeconds() const;
     std::optional<int> openLink();
     std::optional<int> openRigControl();
+    // The band's I/Q recorded from here on, and the recording completed at the end.
+    void startIqRecording();
+    bool finishIqRecording();
     std::unique_ptr<Runner> planRunner();
     int finish();
 
@@ -255,6 +262,7 @@ private:
     Station station_;
     std::unique_ptr<RealTime::Attached> window_;  // closed before the station goes
     std::unique_ptr<TransmitScript> transmit_;
+    std::unique_ptr<IqRecording> iq_;
     TickTimes ticks_;
 };
 
@@ -277,6 +285,7 @@ std::optional<int> Run::start() {
         return 2;
     }
     prepareDevices();
+    if (!options_.recordIq.empty()) startIqRecording();
     if (!options_.transmit.empty())
         transmit_ = std::make_unique<TransmitScript>(station_, options_.transmit, options_.durationSeconds);
     if (transmit_ && !options_.txFile.empty()) transmit_->endWithFile(devices_.tx());
@@ -373,7 +382,37 @@ std::unique_ptr<Runner> Run::planRunner() {
 }
 
 // The outputs completed and what the run did said. The exit status.
+void Run::startIqRecording() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char started[32];
+    std::strftime(started, sizeof started, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    iq_ = std::make_unique<IqRecording>(inputs_.outputs.iq.writePath(), options_.recordIq);
+    iq_->start(station_.tuning().centreFrequencyHz(), started, station_.engine().sizes().fee);
+    station_.setCaptureTap(iq_.get());
+}
+
+bool Run::finishIqRecording() {
+    station_.setCaptureTap(nullptr);
+    if (!iq_->stopped().english.empty()) say_.line(iq_->stopped());
+    Bilingual error;
+    if (!iq_->finish(error) || !inputs_.outputs.iq.commit(error)) {
+        say_.error(error);
+        return false;
+    }
+    const std::string& file = options_.recordIq;
+    // The facts go beside a file; a device or a pipe has no beside.
+    if (!inputs_.outputs.iq.direct()) std::ofstream(file + ".json") << iq_->facts();
+    const std::string frames = std::to_string(iq_->frames());
+    const std::string rate = std::to_string(iq_->rate());
+    say_.line({"I/Q recording: " + frames + " frames at " + rate + " samples/s written to " + file,
+               "Enregistrement I/Q : " + frames + " trames à " + rate + " échantillons/s écrites dans " + file});
+    return true;
+}
+
 int Run::finish() {
+    if (iq_ && !finishIqRecording()) return 1;
     if (!completeOutputs(options_, station_, devices_, inputs_.outputs, waterfall_, say_)) return 1;
     if (!options_.speakerPpm.empty() || !options_.rxPpm.empty()) sayRegulation(station_, say_);
     if (options_.stats) sayStatistics(station_, ticks_, say_);

@@ -60,8 +60,10 @@ Bilingual openMicrophone(const Options& options, std::optional<Recording>& mic) 
 }
 
 Bilingual prepareOutputs(const Options& options, const std::string& settingsDir, Outputs& outputs) {
-    const std::vector<std::pair<std::string, std::string>> outs = {
-        {"--speaker-file", options.speakerFile}, {"--tx-file", options.txFile}, {"--waterfall", options.waterfall}};
+    const std::vector<std::pair<std::string, std::string>> outs = {{"--speaker-file", options.speakerFile},
+                                                                   {"--tx-file", options.txFile},
+                                                                   {"--waterfall", options.waterfall},
+                                                                   {"--record-iq", options.recordIq}};
     std::vector<std::string> taken = {options.rxFile, options.micFile, settingsDir + "/" + kConfigFileName,
                                       settingsDir + "/" + kFrequencyFileName};
     for (const auto& [option, path] : outs) {
@@ -76,6 +78,7 @@ Bilingual prepareOutputs(const Options& options, const std::string& settingsDir,
     if (!options.speakerFile.empty() && !outputs.speaker.prepare(options.speakerFile, error)) return error;
     if (!options.txFile.empty() && !outputs.tx.prepare(options.txFile, error)) return error;
     if (!options.waterfall.empty() && !outputs.waterfall.prepare(options.waterfall, error)) return error;
+    if (!options.recordIq.empty() && !outputs.iq.prepare(options.recordIq, error)) return error;
     return {};
 }
 

@@ -20,6 +20,7 @@ struct Outputs {
     OutputSeries speaker;  // goes on in a new file when the output rate changes
     OutputFile tx;
     OutputFile waterfall;
+    OutputFile iq;
 };
 
 // What a run reads and writes, opened and checked before anything is built: the

@@ -5,8 +5,11 @@
 namespace orv {
 
 void Squelch::set(Setting setting, double levelDbfs) {
-    setting_ = setting;
     levelDbfs_ = levelDbfs;
+    // A new level alone (the slider moving) leaves the squelch as it stands until the
+    // next measurement: no chopping while it moves.
+    if (setting == setting_) return;
+    setting_ = setting;
     open_ = setting == Setting::Off;
     gain_ = open_ ? 1 : 0;
     floorKnown_ = false;

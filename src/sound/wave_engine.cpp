@@ -259,6 +259,7 @@ void WaveEngine::collectCaptureBuffer(int k) {
     SampleFifo<std::int16_t>& into = sizes_.captureStereo ? rxBacklog_ : micHistory_;
     if (!sizes_.captureStereo && micHistory_.size() > bytes.size() / 2) micHistory_.removeFirst(bytes.size() / 2);
     into.appendLittleEndian(bytes);
+    if (sizes_.captureStereo && captureTap_) captureTap_->captured(bytes, sizes_.captureRate);
 
     bool queued = addCaptureBuffer(k) == kWaveOk;
     for (int retry = 0; retry < 3 && !queued; ++retry) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "sound/capture_tap.hpp"
 #include "dsp/clock_fit.hpp"
 #include "dsp/sample_fifo.hpp"
 #include "sound/buffer_sizes.hpp"
@@ -106,6 +107,8 @@ public:
     // queued. The test tone's buffers are filled with silence until its oscillator exists.
     void feedPlayback(bool testTone);
     bool anyOutputFilling() const { return outputFilling_[0] || outputFilling_[1]; }
+    // Where the receive card's I/Q also goes, as it comes; none: nowhere.
+    void setCaptureTap(CaptureTap* tap) { captureTap_ = tap; }
     // A muted speaker card plays silence; the queue and its regulation run on unchanged.
     void setSpeakerMuted(bool muted) { speakerMuted_ = muted; }
     bool speakerMuted() const { return speakerMuted_; }
@@ -173,6 +176,7 @@ private:
     bool playbackOpened_ = false;
     bool playbackIsTxCard_ = false;
     bool speakerMuted_ = false;
+    CaptureTap* captureTap_ = nullptr;
     ToneSource* tone_ = nullptr;  // while the calibration tone plays
 
     std::array<CaptureSlot, 2> capture{};

@@ -82,6 +82,8 @@ public:
     const CycleFlags& flags() const { return s_.flags; }
     void setSpeakerPacing(SpeakerPacing pacing) { s_.speakerPacing = pacing; }
     SpeakerPacing speakerPacing() const { return s_.speakerPacing; }
+    // Where the receive card's I/Q also goes (a recording); none: nowhere.
+    void setCaptureTap(CaptureTap* tap) { s_.engine.setCaptureTap(tap); }
     // Where the waterfall is drawn; none in tests and in runs that draw nothing.
     void setWaterfallCanvas(WaterfallCanvas* canvas) { canvas_ = canvas; }
 

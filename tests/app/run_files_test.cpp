@@ -182,6 +182,59 @@ TEST_F(RunFiles, ANotchTakesACarrierOutAndLeavesTheRest) {
     }
 }
 
+// The band's I/Q recorded is the card's, sample for sample: replayed, it gives the run's
+// speaker audio again; the centre frequency and the start time are beside it.
+TEST_F(RunFiles, AnIqRecordingReplayedGivesTheSameAudio) {
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(0, 2000);
+    writeIqSignal(path("band.wav"), 48000, 2.0, [&](long t) {
+        return std::polar(6000.0, 2 * M_PI * 7000 * static_cast<double>(t) / 48000) +
+               std::complex<double>(noise(random), noise(random));
+    });
+    const std::string common = "--mode usb --offset 6000 --centre 7100000 --speaker-file ";
+    ASSERT_EQ(batch(common + path("live.wav") + " --rx-file " + path("band.wav") + " --record-iq " + path("rec.wav")),
+              0)
+        << err;
+    EXPECT_NE(err.find("I/Q recording: "), std::string::npos) << err;
+    // The recording's frames, then the silence the file device gave while the run drained.
+    const Audio band = read(path("band.wav"));
+    const Audio recorded = read(path("rec.wav"));
+    ASSERT_GE(recorded.samples.size(), band.samples.size());
+    EXPECT_TRUE(std::equal(band.samples.begin(), band.samples.end(), recorded.samples.begin()));
+    EXPECT_TRUE(std::all_of(recorded.samples.begin() + static_cast<long>(band.samples.size()), recorded.samples.end(),
+                            [](short s) { return s == 0; }));
+    ASSERT_EQ(batch(common + path("again.wav") + " --rx-file " + path("rec.wav")), 0) << err;
+    const Audio live = read(path("live.wav"));
+    const Audio again = read(path("again.wav"));
+    ASSERT_GE(again.samples.size(), live.samples.size());
+    EXPECT_TRUE(std::equal(live.samples.begin(), live.samples.end(), again.samples.begin()));
+    std::ifstream facts(path("rec.wav") + ".json");
+    const std::string json{std::istreambuf_iterator<char>(facts), {}};
+    EXPECT_NE(json.find("\"centre_frequency_hz\": 7100000"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"sample_rate\": 48000"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"start_utc\": \"20"), std::string::npos) << json;
+    // Not over what the run reads.
+    EXPECT_EQ(batch(common + path("x.wav") + " --rx-file " + path("band.wav") + " --record-iq " + path("band.wav")), 2);
+    EXPECT_NE(err.find("--record-iq '" + path("band.wav") + "' would overwrite"), std::string::npos) << err;
+}
+
+// In real time too, with the recording standing for the card: what was recorded is what
+// the card delivered, frame for frame.
+TEST_F(RunFiles, InRealTimeTheIqRecordingIsTheCards) {
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> sample(-20000, 20000);
+    writeIqSignal(path("band.wav"), 48000, 1.5,
+                  [&](long) { return std::complex<double>(sample(random), sample(random)); });
+    ASSERT_EQ(run("--headless --rx-file " + path("band.wav") + " --record-iq " + path("rec.wav") + " --speaker-file " +
+                  path("rt.wav")),
+              0)
+        << err;
+    const Audio band = read(path("band.wav"));
+    const Audio recorded = read(path("rec.wav"));
+    ASSERT_GE(recorded.samples.size(), band.samples.size()) << err;
+    EXPECT_TRUE(std::equal(band.samples.begin(), band.samples.end(), recorded.samples.begin()));
+}
+
 TEST_F(RunFiles, TheLastMomentsOfARecordingReachTheSpeakerFile) {
     for (const int rate : {48000, 96000}) {
         // 0.8 s of silence, then 0.2 s of the tone to the very end.

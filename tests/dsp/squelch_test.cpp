@@ -51,6 +51,19 @@ TEST(Squelch, OpensOnASignalAndClosesOnNoiseAfterItsHang) {
     }
 }
 
+// Moving the level decides at the next measurement, without closing first.
+TEST(Squelch, ANewLevelKeepsItOpenUntilTheNextMeasurement) {
+    Squelch squelch;
+    squelch.set(Squelch::Setting::Level, -70);
+    feed(squelch, -60, 0.1);
+    squelch.set(Squelch::Setting::Level, -65);
+    EXPECT_TRUE(squelch.open());
+    EXPECT_EQ(squelch.levelDbfs(), -65);
+    squelch.set(Squelch::Setting::Level, -50);
+    EXPECT_TRUE(feed(squelch, -60, 0.4));  // the hang
+    EXPECT_FALSE(feed(squelch, -60, 0.2));
+}
+
 // Closed, the audio fades out over 5 ms and stays silent; opened, it fades back in.
 TEST(Squelch, TheAudioFadesInAndOut) {
     Squelch squelch;
