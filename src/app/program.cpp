@@ -259,10 +259,10 @@ private:
     WaterfallImage waterfall_;
     NoLinkSocket noLink_;
     ProcStatLoad load_;
+    std::unique_ptr<IqRecording> iq_;  // goes after the station that feeds it
     Station station_;
     std::unique_ptr<RealTime::Attached> window_;  // closed before the station goes
     std::unique_ptr<TransmitScript> transmit_;
-    std::unique_ptr<IqRecording> iq_;
     TickTimes ticks_;
 };
 
@@ -381,7 +381,6 @@ std::unique_ptr<Runner> Run::planRunner() {
                                             transmit_.get(), clock_, ticks_);
 }
 
-// The outputs completed and what the run did said. The exit status.
 void Run::startIqRecording() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
@@ -411,6 +410,7 @@ bool Run::finishIqRecording() {
     return true;
 }
 
+// The outputs completed and what the run did said. The exit status.
 int Run::finish() {
     if (iq_ && !finishIqRecording()) return 1;
     if (!completeOutputs(options_, station_, devices_, inputs_.outputs, waterfall_, say_)) return 1;
